@@ -1,0 +1,111 @@
+#pragma once
+// What one frame draws, gathered from the scene by the engine and handed to a
+// renderer backend. Plain data: the GL backend draws it, the headless world
+// ignores it, tests can inspect it. Screen-space items use pixels from the
+// bottom-left corner of the window.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Mat4.hpp"
+#include "platform/core/Rgba.hpp"
+
+namespace ff {
+
+enum class MeshShape : uint8_t { Sphere, Box, Capsule, Plane };
+
+struct MeshDraw {
+    MeshShape shape = MeshShape::Sphere;
+    Mat4 model;            // unit shape (radius 0.5 sphere, 1x1x1 box, capsule 1 wide 2 tall, 1x1 plane)
+    Rgba color = Rgba::White();
+    float rim = 0.35f;     // strength of the rim light
+    float emission = 0.0f; // 0 lit, 1 unlit full colour
+};
+
+struct BlobShadowDraw {
+    Vec3 center;           // on the ground
+    float radius = 0.5f;
+    float opacity = 0.35f;
+};
+
+struct LineDraw {
+    std::vector<Vec3> points;  // world space, a polyline
+    float width = 0.1f;        // world units
+    Rgba color = Rgba::White();
+};
+
+struct TrailDraw {
+    std::vector<Vec3> points;  // oldest first, world space
+    std::vector<float> ages;   // 0 (new) .. 1 (faded), one per point
+    float width = 0.2f;
+    Rgba color = Rgba::White();
+};
+
+struct ParticleDraw {
+    Vec3 position;         // world space, camera-facing quad
+    float size = 0.1f;
+    Rgba color = Rgba::White();
+};
+
+struct UiRectDraw {
+    float x = 0, y = 0, width = 0, height = 0;  // pixels, bottom-left corner of the rectangle
+    float cornerRadius = 0;                     // pixels
+    Rgba color = Rgba::White();
+};
+
+enum class TextAlign : uint8_t { Left, Center, Right };
+
+struct UiTextDraw {
+    std::string text;
+    float x = 0, y = 0, width = 0, height = 0;  // the label's rectangle in pixels
+    float size = 32;                            // pixel height of a line
+    Rgba color = Rgba::White();
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+};
+
+struct CameraView {
+    Vec3 position;
+    Quat rotation;          // looks along its local +z
+    float fieldOfView = 60; // vertical, degrees
+    float nearPlane = 0.1f;
+    float farPlane = 200.0f;
+    Rgba clearColor{0.45f, 0.62f, 0.82f, 1.0f};
+};
+
+// UI items are drawn in list order after the 3D world (later is on top).
+struct UiDraw {
+    enum class Kind : uint8_t { Rect, Text } kind = Kind::Rect;
+    UiRectDraw rect;
+    UiTextDraw text;
+};
+
+struct RenderFrame {
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    CameraView camera;
+    Vec3 lightDirection{-0.4f, -1.0f, 0.35f};  // direction the light travels
+    std::vector<MeshDraw> meshes;
+    std::vector<BlobShadowDraw> shadows;
+    std::vector<LineDraw> lines;
+    std::vector<TrailDraw> trails;
+    std::vector<ParticleDraw> particles;
+    std::vector<UiDraw> ui;
+
+    void Clear() {
+        meshes.clear();
+        shadows.clear();
+        lines.clear();
+        trails.clear();
+        particles.clear();
+        ui.clear();
+    }
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+}  // namespace ff
