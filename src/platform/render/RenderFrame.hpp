@@ -29,15 +29,23 @@ struct BlobShadowDraw {
     float opacity = 0.35f;
 };
 
+// Polylines and trails keep their points in the frame's shared point arrays
+// (first index + count), so a steady frame reuses its storage.
 struct LineDraw {
-    std::vector<Vec3> points;  // world space, a polyline
+    uint32_t firstPoint = 0;   // into RenderFrame::linePoints, world space
+    uint32_t pointCount = 0;
     float width = 0.1f;        // world units
     Rgba color = Rgba::White();
 };
 
+struct TrailPoint {
+    Vec3 position;             // world space
+    float age = 0;             // 0 (new) .. 1 (faded)
+};
+
 struct TrailDraw {
-    std::vector<Vec3> points;  // oldest first, world space
-    std::vector<float> ages;   // 0 (new) .. 1 (faded), one per point
+    uint32_t firstPoint = 0;   // into RenderFrame::trailPoints, oldest first
+    uint32_t pointCount = 0;
     float width = 0.2f;
     Rgba color = Rgba::White();
 };
@@ -75,6 +83,7 @@ struct CameraView {
 };
 
 // UI items are drawn in list order after the 3D world (later is on top).
+// Texts longer than the string's small buffer allocate; labels are short.
 struct UiDraw {
     enum class Kind : uint8_t { Rect, Text } kind = Kind::Rect;
     UiRectDraw rect;
@@ -89,7 +98,9 @@ struct RenderFrame {
     std::vector<MeshDraw> meshes;
     std::vector<BlobShadowDraw> shadows;
     std::vector<LineDraw> lines;
+    std::vector<Vec3> linePoints;
     std::vector<TrailDraw> trails;
+    std::vector<TrailPoint> trailPoints;
     std::vector<ParticleDraw> particles;
     std::vector<UiDraw> ui;
 
@@ -97,7 +108,9 @@ struct RenderFrame {
         meshes.clear();
         shadows.clear();
         lines.clear();
+        linePoints.clear();
         trails.clear();
+        trailPoints.clear();
         particles.clear();
         ui.clear();
     }
