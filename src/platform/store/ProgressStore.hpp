@@ -25,7 +25,7 @@ class MemoryProgressStore final : public ProgressStore {
 public:
     int32_t GetInt(std::string_view key) const override;
     void SetInt(std::string_view key, int32_t value) override;
-    std::map<std::string, int32_t> All() const override { return values_; }
+    std::map<std::string, int32_t> All() const override { return {values_.begin(), values_.end()}; }
     void Clear() override { values_.clear(); }
 
 private:
