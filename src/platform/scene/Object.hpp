@@ -1,0 +1,33 @@
+#pragma once
+// Base of everything a handle can refer to (scene objects and components).
+// Each live Object owns a slot in one process-wide table; a slot's generation
+// grows when its object dies, so a stale handle never finds a newer object.
+
+#include <cstdint>
+
+namespace ff {
+
+struct Handle {
+    uint32_t slot = 0;        // 0 means "not set"
+    uint32_t generation = 0;
+    constexpr bool operator==(const Handle&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Handle GetHandle() const { return handle_; }
+
+    // The live object a handle names, or nullptr when it is gone (or never was).
+    static Object* Resolve(Handle handle);
+    static uint32_t LiveCount();
+
+private:
+    Handle handle_;
+};
+
+}  // namespace ff

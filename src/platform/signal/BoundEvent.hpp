@@ -1,0 +1,43 @@
+#pragma once
+// BoundEvent: callbacks configured in scene data (target object, component
+// type, operation and fixed arguments, resolved when the scene loads) plus
+// listeners added by code at run time. Raising calls the scene's bindings in
+// order, skipping targets that no longer exist, then the code listeners.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Object.hpp"
+#include "platform/signal/Signal.hpp"
+
+namespace ff {
+
+class BoundEvent {
+public:
+    struct Binding {
+        Handle target;                       // the component (or object) called
+        std::function<void(Object&)> call;   // the operation with its fixed arguments
+        std::string description;             // "Win on RoundManager of Manager"
+    };
+
+    void AddBinding(Binding binding) { bindings_.push_back(std::move(binding)); }
+    const std::vector<Binding>& Bindings() const { return bindings_; }
+
+    template <typename T>
+    void AddListener(T* target, void (T::*method)()) { listeners_.Subscribe(target, method); }
+    template <typename T>
+    void RemoveListener(T* target, void (T::*method)()) { listeners_.Unsubscribe(target, method); }
+    // Removes the listeners added by code; the scene's bindings stay.
+    void RemoveAllListeners() { listeners_.Clear(); }
+
+    // Has anything to call (a binding or a listener).
+    bool IsSet() const { return !bindings_.empty() || listeners_.HasSubscribers(); }
+    void Raise() const;
+
+private:
+    std::vector<Binding> bindings_;
+    Signal<> listeners_;
+};
+
+}  // namespace ff
