@@ -1,0 +1,140 @@
+#pragma once
+// TypeBuilder: the one-line-per-field description of a registered type.
+
+#include <tuple>
+#include <utility>
+
+#include "platform/data/Codecs.hpp"
+#include "platform/data/TypeRegistry.hpp"
+
+namespace ff {
+
+template <typename T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <typename M>
+    TypeBuilder& Field(std::string name, M T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = Codec<M>::Name();
+        f.read = [member](void* owner, const Json& value, LoadContext& ctx) {
+            return Codec<M>::Read(value, static_cast<T*>(owner)->*member, ctx);
+        };
+        f.write = [member](const void* owner) { return Codec<M>::Write(static_cast<const T*>(owner)->*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field read and written through accessors (properties).
+    template <typename V>
+    TypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+        using Value = std::remove_cvref_t<V>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = Codec<Value>::Name();
+        f.read = [setter](void* owner, const Json& value, LoadContext& ctx) {
+            Value v{};
+            if (!Codec<Value>::Read(value, v, ctx)) return false;
+            (static_cast<T*>(owner)->*setter)(v);
+            return true;
+        };
+        f.write = [getter](const void* owner) { return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)()); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <typename R, typename... P>
+    TypeBuilder& Operation(std::string name, R (T::*method)(P...)) {
+        OperationInfo op;
+        op.name = name;
+        op.arity = sizeof...(P);
+        op.signature = name + "(" + JoinNames<P...>() + ")";
+        op.bind = [method](const Json& args, LoadContext& ctx) -> BoundCall {
+            std::tuple<typename ArgTraits<P>::Storage...> stored;
+            if (!ReadArgs(args, stored, ctx, std::index_sequence_for<P...>{})) return {};
+            return [method, stored](Object& target) {
+                std::apply(
+                    [&](const auto&... a) { (static_cast<T&>(target).*method)(ArgTraits<P>::Use(a)...); },
+                    stored);
+            };
+        };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
+    TypeInfo& Info() { return info_; }
+
+private:
+    template <typename... P>
+    static std::string JoinNames() {
+        std::string out;
+        ((out += (out.empty() ? "" : ", ") + std::string(Codec<typename ArgTraits<P>::Storage>::Name())), ...);
+        return out;
+    }
+
+    template <typename Tuple, size_t... I>
+    static bool ReadArgs(const Json& args, Tuple& stored, LoadContext& ctx, std::index_sequence<I...>) {
+        if constexpr (sizeof...(I) == 0) {
+            return true;
+        } else {
+            if (!args.is_array()) return ctx.Fail("expected a list of arguments");
+            bool ok = true;
+            auto readOne = [&](auto index, auto& slot) {
+                if (!ok) return;
+                PathGuard guard(ctx, index.value);
+                ok = Codec<std::remove_cvref_t<decltype(slot)>>::Read(args[index.value], slot, ctx);
+            };
+            (readOne(std::integral_constant<size_t, I>{}, std::get<I>(stored)), ...);
+            return ok;
+        }
+    }
+
+    TypeInfo& info_;
+};
+
+template <typename T>
+bool RegisterComponentType(const char* name) {
+    TypeInfo& info = TypeRegistry::Instance().Add(TypeInfo::Kind::Component, name, typeid(T));
+    info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    TypeBuilder<T> builder(info);
+    T::Describe(builder);
+    return true;
+}
+
+template <typename T>
+bool RegisterRecordType(const char* name) {
+    TypeInfo& info = TypeRegistry::Instance().Add(TypeInfo::Kind::Record, name, typeid(T));
+    TypeBuilder<T> builder(info);
+    T::Describe(builder);
+    return true;
+}
+
+// An asset read from its fields; `load` replaces that for assets made otherwise.
+template <typename T>
+bool RegisterAssetType(const char* name) {
+    TypeInfo& info = TypeRegistry::Instance().Add(TypeInfo::Kind::Asset, name, typeid(T));
+    TypeBuilder<T> builder(info);
+    T::Describe(builder);
+    if (!info.loadAsset) {
+        info.loadAsset = [&info](const Json& document, LoadContext& ctx) -> std::shared_ptr<const void> {
+            auto asset = std::make_shared<T>();
+            if (!info.ReadFields(asset.get(), document, ctx, {"type"})) return nullptr;
+            return asset;
+        };
+    }
+    return true;
+}
+
+}  // namespace ff
+
+#define FF_REGISTRATION_NAME2(a, b) a##b
+#define FF_REGISTRATION_NAME(a, b) FF_REGISTRATION_NAME2(a, b)
+#define FF_REGISTER_COMPONENT(Type) \
+    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = ::ff::RegisterComponentType<Type>(#Type);
+#define FF_REGISTER_RECORD(Type) \
+    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = ::ff::RegisterRecordType<Type>(#Type);
+#define FF_REGISTER_ASSET(Type) \
+    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = ::ff::RegisterAssetType<Type>(#Type);

@@ -1,0 +1,90 @@
+#pragma once
+// The registry of every type scene data can name: components (with a
+// factory, fields and the public operations a BoundEvent may call), records
+// (plain structs inside fields) and assets (read-only shared data loaded by
+// key). Each type describes itself once, beside its code:
+//
+//   void ShpereFist::Describe(TypeBuilder<ShpereFist>& type) {
+//       type.Field("returnSpeed", &ShpereFist::returnSpeed);
+//       type.Operation("Punch", &ShpereFist::Punch);
+//   }
+//   FF_REGISTER_COMPONENT(ShpereFist)
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/data/Json.hpp"
+#include "platform/scene/Object.hpp"
+
+namespace ff {
+
+class Component;
+class LoadContext;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<bool(void* owner, const Json& value, LoadContext& ctx)> read;
+    std::function<Json(const void* owner)> write;
+};
+
+// A call bound with its fixed arguments, ready to run on a target.
+using BoundCall = std::function<void(Object& target)>;
+
+struct OperationInfo {
+    std::string name;
+    std::string signature;  // "Punch(float)"
+    size_t arity = 0;
+    // Decodes the fixed arguments; an empty call (with ctx failed) if they do not fit.
+    std::function<BoundCall(const Json& args, LoadContext& ctx)> bind;
+};
+
+struct TypeInfo {
+    enum class Kind { Component, Record, Asset };
+    Kind kind = Kind::Component;
+    std::string name;
+    std::type_index type = typeid(void);
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::function<std::unique_ptr<Component>()> createComponent;
+    std::function<bool(const Object&)> isInstance;
+    // Assets: builds one from its JSON document.
+    std::function<std::shared_ptr<const void>(const Json& document, LoadContext& ctx)> loadAsset;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    bool HasOperation(std::string_view operationName) const;
+    // Binds `operationName` with `args`, trying overloads in registration order.
+    BoundCall Bind(std::string_view operationName, const Json& args, LoadContext& ctx) const;
+    // Reads every key of `spec` into `owner` (keys in `skip` are the loader's own).
+    bool ReadFields(void* owner, const Json& spec, LoadContext& ctx,
+                    std::initializer_list<std::string_view> skip = {}) const;
+    Json WriteFields(const void* owner) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    TypeInfo& Add(TypeInfo::Kind kind, std::string name, std::type_index type);
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <typename T>
+    const TypeInfo* Of() const { return Find(std::type_index(typeid(T))); }
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+template <typename T>
+class TypeBuilder;
+
+}  // namespace ff
+
+#include "platform/data/TypeBuilder.hpp"
