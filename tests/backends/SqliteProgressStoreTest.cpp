@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder removed with everything in it at the end of the test.
 class TempDir {
-public:
+  public:
     explicit TempDir(const fs::path& parent = fs::temp_directory_path()) {
         std::string pattern = (parent / "ff-store-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
@@ -34,7 +35,7 @@ public:
     fs::path operator/(const std::string& name) const { return path_ / name; }
     const fs::path& Path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -72,7 +73,8 @@ TEST(SqliteProgressStore, KeepsEveryValueAndKeyExactlyAcrossReopen) {
         auto store = SqliteProgressStore::Open(path, log);
         ASSERT_NE(store, nullptr) << Errors(log);
         store->SetInt("Money", 3);  // replaced below
-        for (const auto& [key, value] : expected) store->SetInt(key, value);
+        for (const auto& [key, value] : expected)
+            store->SetInt(key, value);
         EXPECT_EQ(store->All(), expected);
     }
     auto store = SqliteProgressStore::Open(path, log);
@@ -107,8 +109,20 @@ std::string ValidStoreBytes(const TempDir& dir) {
     RecordingLog log;
     {
         auto store = SqliteProgressStore::Open(path, log);
-        for (int i = 0; i < 400; ++i) store->SetInt("key number " + std::to_string(i) + std::string(40, 'k'), i);
+        for (int i = 0; i < 400; ++i)
+            store->SetInt("key number " + std::to_string(i) + std::string(40, 'k'), i);
     }  // closing checkpoints the log into the main file
+    return ReadFile(path);
+}
+
+// A sound database whose "progress" table has another shape.
+std::string ForeignDatabaseBytes(const TempDir& dir) {
+    const std::string path = (dir / "foreign.db").string();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE progress (name TEXT, amount REAL); INSERT INTO progress VALUES ('a', 1.5)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     return ReadFile(path);
 }
 
@@ -117,7 +131,8 @@ TEST(SqliteProgressStore, DamagedFileIsMovedAsideAndPlayStartsEmpty) {
     const std::string valid = ValidStoreBytes(dir);
     ASSERT_GT(valid.size(), 4u * 4096u);
     std::string damagedPage = valid;
-    for (size_t i = 4096; i < 3 * 4096; ++i) damagedPage[i] = static_cast<char>(i * 37);
+    for (size_t i = 4096; i < 3 * 4096; ++i)
+        damagedPage[i] = static_cast<char>(i * 37);
 
     struct Case {
         const char* name;
@@ -128,6 +143,7 @@ TEST(SqliteProgressStore, DamagedFileIsMovedAsideAndPlayStartsEmpty) {
         {"garbage", std::string(3000, '\x5a'), true},
         {"truncated", valid.substr(0, valid.size() / 2), false},
         {"damaged pages", damagedPage, false},
+        {"foreign table", ForeignDatabaseBytes(dir), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +169,7 @@ TEST(SqliteProgressStore, DamagedFileIsMovedAsideAndPlayStartsEmpty) {
         }
         ASSERT_FALSE(moved.empty());
         EXPECT_NE(line.find(moved.string()), std::string::npos) << line;
-        EXPECT_EQ(ReadFile(moved), c.bytes);
+        EXPECT_TRUE(ReadFile(moved) == c.bytes) << "the moved file was changed";
         if (c.withLog) {
             EXPECT_EQ(ReadFile(moved.string() + "-wal"), "old log");
         }
@@ -214,7 +230,8 @@ TEST(SqliteProgressStore, WrittenValueSurvivesSigkillRightAfterTheWrite) {
             store->SetInt("Money", round);
             const char done = 1;
             if (write(pipeFds[1], &done, 1) != 1) _exit(3);
-            for (;;) pause();
+            for (;;)
+                pause();
         }
         close(pipeFds[1]);
         char done = 0;

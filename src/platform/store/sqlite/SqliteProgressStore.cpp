@@ -32,7 +32,8 @@ constexpr const char* kCreateTable =
     ") STRICT, WITHOUT ROWID";
 constexpr const char* kSelectAll = "SELECT key, value FROM progress";
 constexpr const char* kUpsert =
-    "INSERT INTO progress (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO progress (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+    "excluded.value";
 constexpr const char* kDeleteAll = "DELETE FROM progress";
 
 enum class OpenOutcome { Ok, Damaged, Failed };
@@ -42,7 +43,9 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 }  // namespace
 
@@ -85,6 +88,21 @@ int ExecText(sqlite3* db, const char* sql, std::string& firstRow) {
         const unsigned char* text = sqlite3_column_text(raw, 0);
         firstRow = text != nullptr ? reinterpret_cast<const char*>(text) : "";
         rc = SQLITE_DONE;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Names of the columns of the progress table, space-separated; empty when
+// there is no such table yet.
+int TableColumns(sqlite3* db, std::string& columns) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(progress)", -1, &raw, nullptr);
+    const StatementPtr statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(raw, 1);
+        columns += (columns.empty() ? "" : " ") +
+                   std::string(name != nullptr ? reinterpret_cast<const char*>(name) : "");
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -136,6 +154,14 @@ Attempt TryOpen(const std::string& path, std::string& warning) {
         return Fail(OpenOutcome::Damaged, "quick_check: " + check);
     }
 
+    // Also before any write: a table of our name in another shape is not our file.
+    std::string columns;
+    rc = TableColumns(db, columns);
+    if (rc != SQLITE_OK) return FailFrom(rc, db);
+    if (!columns.empty() && columns != "key value") {
+        return Fail(OpenOutcome::Damaged, "table \"progress\" has the columns " + columns);
+    }
+
     std::string mode;
     rc = ExecText(db, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return FailFrom(rc, db);
@@ -152,8 +178,6 @@ Attempt TryOpen(const std::string& path, std::string& warning) {
     rc = Prepare(db, kSelectAll, select);
     if (rc == SQLITE_OK) rc = Prepare(db, kUpsert, connection->upsert);
     if (rc == SQLITE_OK) rc = Prepare(db, kDeleteAll, connection->deleteAll);
-    // A table of the same name in another shape is not our file.
-    if ((rc & 0xff) == SQLITE_ERROR) return Fail(OpenOutcome::Damaged, sqlite3_errmsg(db));
     if (rc != SQLITE_OK) return FailFrom(rc, db);
 
     Attempt attempt;
@@ -177,7 +201,8 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
     std::error_code ec;
     std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     movedTo = base;
-    for (int n = 2; fs::exists(movedTo, ec); ++n) movedTo = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(movedTo, ec); ++n)
+        movedTo = base + "-" + std::to_string(n);
     fs::rename(path, movedTo, ec);
     if (ec) return false;
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -202,11 +227,12 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::string
         attempt = {};  // closes the file before it is renamed
         std::string movedTo;
         if (!MoveAside(path, movedTo)) {
-            log.Error("Progress file " + Quoted(path) + " is damaged (" + reason + ") and cannot be moved aside");
+            log.Error("Progress file " + Quoted(path) + " is damaged (" + reason +
+                      ") and cannot be moved aside");
             return nullptr;
         }
-        log.Error("Progress file " + Quoted(path) + " is not a valid database (" + reason + "); moved it to " +
-                  Quoted(movedTo) + " and started with empty progress");
+        log.Error("Progress file " + Quoted(path) + " is not a valid database (" + reason +
+                  "); moved it to " + Quoted(movedTo) + " and started with empty progress");
         attempt = TryOpen(path, warning);
     }
     if (attempt.outcome != OpenOutcome::Ok) {
@@ -234,17 +260,16 @@ void SqliteProgressStore::SetInt(std::string_view key, int32_t value) {
     // A single statement outside BEGIN is its own transaction: committed (and,
     // with synchronous=FULL, synced) before step returns.
     sqlite3_stmt* upsert = connection_->upsert.get();
-    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert, 2, value);
-    const int rc = sqlite3_step(upsert);
-    sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);
     // The game has no failure path: keep the value for this run even if the
     // disk refused it, and say so.
-    if (rc != SQLITE_DONE) {
+    if (sqlite3_step(upsert) != SQLITE_DONE) {
         log_.Error("Cannot save progress key " + Quoted(std::string(key)) + ": " +
                    sqlite3_errmsg(connection_->db.get()));
     }
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
     const auto it = cache_.find(key);
     if (it == cache_.end()) {
         cache_.emplace(std::string(key), value);
@@ -255,11 +280,11 @@ void SqliteProgressStore::SetInt(std::string_view key, int32_t value) {
 
 void SqliteProgressStore::Clear() {
     sqlite3_stmt* deleteAll = connection_->deleteAll.get();
-    const int rc = sqlite3_step(deleteAll);
-    sqlite3_reset(deleteAll);
-    if (rc != SQLITE_DONE) {
-        log_.Error("Cannot clear progress file " + Quoted(path_) + ": " + sqlite3_errmsg(connection_->db.get()));
+    if (sqlite3_step(deleteAll) != SQLITE_DONE) {
+        log_.Error("Cannot clear progress file " + Quoted(path_) + ": " +
+                   sqlite3_errmsg(connection_->db.get()));
     }
+    sqlite3_reset(deleteAll);
     cache_.clear();
 }
 

@@ -19,7 +19,7 @@ namespace ff {
 struct SqliteConnection;
 
 class SqliteProgressStore final : public ProgressStore {
-public:
+  public:
     // Creates the file's folder when needed. Null (with an error line) when
     // the folder or file cannot be created or written.
     static std::unique_ptr<SqliteProgressStore> Open(const std::string& path, Log& log);
@@ -35,18 +35,17 @@ public:
 
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     struct OpenToken {
         explicit OpenToken() = default;
     };
 
-public:
+  public:
     // Only Open can make the token.
     SqliteProgressStore(OpenToken, std::string path, Log& log, std::unique_ptr<SqliteConnection> connection,
                         std::map<std::string, int32_t, std::less<>> cache);
 
-private:
-
+  private:
     std::string path_;
     Log& log_;
     std::unique_ptr<SqliteConnection> connection_;
