@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "platform/log/Log.hpp"
+#include "platform/store/sqlite/DataDirectory.hpp"
+#include "platform/store/sqlite/SqliteProgressStore.hpp"
+
+namespace ff {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder removed with everything in it at the end of the test.
+class TempDir {
+  public:
+    explicit TempDir(const fs::path& parent = fs::temp_directory_path()) {
+        std::string pattern = (parent / "ff-store-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Errors(const RecordingLog& log) {
+    std::string all;
+    for (const LogLine& line : log.Lines()) {
+        if (line.level == LogLevel::Error) all += line.text + "\n";
+    }
+    return all;
+}
+
+TEST(SqliteProgressStore, KeepsEveryValueAndKeyExactlyAcrossReopen) {
+    TempDir dir;
+    const std::string path = (dir / "saves" / "progress.db").string();  // folder made on open
+    const std::map<std::string, int32_t> expected = {
+        {"Money", 1250},
+        {"LevelsComplete", -1},
+        {"Low", INT32_MIN},
+        {"High", INT32_MAX},
+        {"Zero", 0},
+        {"x'); DROP TABLE progress; --", 7},
+        {"\"quoted\" key;", -42},
+    };
+    RecordingLog log;
+    {
+        auto store = SqliteProgressStore::Open(path, log);
+        ASSERT_NE(store, nullptr) << Errors(log);
+        store->SetInt("Money", 3);  // replaced below
+        for (const auto& [key, value] : expected)
+            store->SetInt(key, value);
+        EXPECT_EQ(store->All(), expected);
+    }
+    auto store = SqliteProgressStore::Open(path, log);
+    ASSERT_NE(store, nullptr) << Errors(log);
+    EXPECT_EQ(store->All(), expected);
+    EXPECT_EQ(store->GetInt("Low"), INT32_MIN);
+    EXPECT_EQ(store->GetInt("Never written"), 0);
+    EXPECT_TRUE(log.Lines().empty()) << Errors(log);
+}
+
+TEST(SqliteProgressStore, ClearForgetsEveryKeyOnDisk) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    RecordingLog log;
+    {
+        auto store = SqliteProgressStore::Open(path, log);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Money", 10);
+        store->SetInt("Tutorial", 1);
+        store->Clear();
+        EXPECT_EQ(store->GetInt("Money"), 0);
+        store->SetInt("Coins", 4);
+    }
+    auto store = SqliteProgressStore::Open(path, log);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->All(), (std::map<std::string, int32_t>{{"Coins", 4}}));
+}
+
+// Builds a real store file big enough to span several pages.
+std::string ValidStoreBytes(const TempDir& dir) {
+    const std::string path = (dir / "source.db").string();
+    RecordingLog log;
+    {
+        auto store = SqliteProgressStore::Open(path, log);
+        for (int i = 0; i < 400; ++i)
+            store->SetInt("key number " + std::to_string(i) + std::string(40, 'k'), i);
+    }  // closing checkpoints the log into the main file
+    return ReadFile(path);
+}
+
+// A sound database whose "progress" table has another shape.
+std::string ForeignDatabaseBytes(const TempDir& dir) {
+    const std::string path = (dir / "foreign.db").string();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE progress (name TEXT, amount REAL); INSERT INTO progress VALUES ('a', 1.5)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadFile(path);
+}
+
+TEST(SqliteProgressStore, DamagedFileIsMovedAsideAndPlayStartsEmpty) {
+    TempDir dir;
+    const std::string valid = ValidStoreBytes(dir);
+    ASSERT_GT(valid.size(), 4u * 4096u);
+    std::string damagedPage = valid;
+    for (size_t i = 4096; i < 3 * 4096; ++i)
+        damagedPage[i] = static_cast<char>(i * 37);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool withLog;
+    };
+    const Case cases[] = {
+        {"garbage", std::string(3000, '\x5a'), true},
+        {"truncated", valid.substr(0, valid.size() / 2), false},
+        {"damaged pages", damagedPage, false},
+        {"foreign table", ForeignDatabaseBytes(dir), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const fs::path path = caseDir / "progress.db";
+        WriteFile(path, c.bytes);
+        if (c.withLog) WriteFile(path.string() + "-wal", "old log");
+
+        RecordingLog log;
+        auto store = SqliteProgressStore::Open(path.string(), log);
+        ASSERT_NE(store, nullptr) << Errors(log);
+        EXPECT_TRUE(store->All().empty());
+
+        ASSERT_EQ(log.Lines().size(), 1u) << Errors(log);
+        const std::string& line = log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_NE(line.find(path.string()), std::string::npos) << line;
+        fs::path moved;
+        for (const auto& entry : fs::directory_iterator(caseDir.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (std::regex_match(name, std::regex(R"(progress\.db\.corrupt-\d+)"))) moved = entry.path();
+        }
+        ASSERT_FALSE(moved.empty());
+        EXPECT_NE(line.find(moved.string()), std::string::npos) << line;
+        EXPECT_TRUE(ReadFile(moved) == c.bytes) << "the moved file was changed";
+        if (c.withLog) {
+            EXPECT_EQ(ReadFile(moved.string() + "-wal"), "old log");
+        }
+
+        // The fresh file is a working store.
+        store->SetInt("Money", 5);
+        store.reset();
+        store = SqliteProgressStore::Open(path.string(), log);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("Money"), 5);
+        EXPECT_EQ(log.Lines().size(), 1u) << Errors(log);
+    }
+}
+
+TEST(SqliteProgressStore, UnusableFolderGivesNullAndAnErrorLine) {
+    TempDir dir;
+    WriteFile(dir / "plain-file", "x");
+    RecordingLog log;
+    // A regular file where the folder should be: fails even for root.
+    EXPECT_EQ(SqliteProgressStore::Open((dir / "plain-file" / "progress.db").string(), log), nullptr);
+    EXPECT_FALSE(EnsureDirectory((dir / "plain-file" / "sub").string()));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("plain-file"), std::string::npos);
+}
+
+TEST(DataDirectory, DefaultFolderIsCreatedUnderTheUserDataFolder) {
+    TempDir dir;
+    const char* old = getenv("XDG_DATA_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    const std::string folder = DefaultDataDirectory();
+    if (old != nullptr) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    ASSERT_TRUE(folder.starts_with(dir.Path().string())) << folder;
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(EnsureDirectory(folder));
+}
+
+// Each round a child process opens the store, writes the round number, tells
+// us SetInt returned and sleeps; we kill it at once with SIGKILL and reopen.
+TEST(SqliteProgressStore, WrittenValueSurvivesSigkillRightAfterTheWrite) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    for (int round = 1; round <= 200; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            RecordingLog childLog;
+            auto store = SqliteProgressStore::Open(path, childLog);
+            if (store == nullptr) _exit(2);
+            store->SetInt("Money", round);
+            const char done = 1;
+            if (write(pipeFds[1], &done, 1) != 1) _exit(3);
+            for (;;)
+                pause();
+        }
+        close(pipeFds[1]);
+        char done = 0;
+        const ssize_t got = read(pipeFds[0], &done, 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(pipeFds[0]);
+        ASSERT_EQ(got, 1) << "child ended before writing in round " << round << ", status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        RecordingLog log;
+        auto store = SqliteProgressStore::Open(path, log);
+        ASSERT_NE(store, nullptr) << Errors(log);
+        ASSERT_TRUE(log.Lines().empty()) << "round " << round << ": " << Errors(log);
+        ASSERT_EQ(store->GetInt("Money"), round);
+    }
+}
+
+}  // namespace
+}  // namespace ff
