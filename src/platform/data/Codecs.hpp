@@ -251,11 +251,17 @@ struct Codec<Ref<C>> {
         std::string typeName;
         SceneObject* o = codec::ReadObjectRef(v, ctx, &typeName);
         if (!o) return false;
-        Component* c = codec::FindComponent(*o, codec::TypeOf(typeid(C)), typeName,
-                                            [](const Component& x) { return dynamic_cast<const C*>(&x) != nullptr; }, ctx);
+        Component* c = codec::FindComponent(*o, codec::TypeOf(typeid(C)), typeName, &IsA, ctx);
         if (!c) return false;
         out = static_cast<C*>(c);
         return true;
+    }
+    static bool IsA(const Component& x) {
+        if constexpr (std::is_same_v<C, Component>) {
+            return true;
+        } else {
+            return dynamic_cast<const C*>(&x) != nullptr;
+        }
     }
     static Json Write(const Ref<C>& r) {
         const C* c = r.Get();

@@ -19,6 +19,8 @@ class World;
 class Log;
 class Random;
 class Time;
+template <typename T>
+class TypeBuilder;  // scene data describes component types through it
 
 // What the collision-begin callback tells about the other side.
 struct Collision {

@@ -9,6 +9,7 @@ namespace ff {
 
 class Canvas : public Component {
 public:
+    static void Describe(TypeBuilder<Canvas>& type);
     Vec2 referenceResolution{1080.0f, 1920.0f};
     // 0 follows the width, 1 the height, between blends (log scale).
     float matchWidthOrHeight = 0.5f;

@@ -16,6 +16,7 @@ struct ScreenRect {
 
 class UiRect : public Component {
 public:
+    static void Describe(TypeBuilder<UiRect>& type);
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

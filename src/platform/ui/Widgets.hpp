@@ -13,6 +13,7 @@ namespace ff {
 
 class TextLabel : public Component {
 public:
+    static void Describe(TypeBuilder<TextLabel>& type);
     std::string text;
     Rgba color = Rgba::White();
     float fontSize = 48.0f;  // canvas units
@@ -24,6 +25,7 @@ public:
 // A tinted, optionally rounded rectangle.
 class ImageWidget : public Component {
 public:
+    static void Describe(TypeBuilder<ImageWidget>& type);
     Rgba color = Rgba::White();
     float cornerRadius = 0.0f;  // canvas units
     float opacity = 1.0f;
@@ -33,6 +35,7 @@ public:
 // Tints the ImageWidget on its object for its pressed and non-interactive looks.
 class ButtonWidget : public Component, public PointerHandler {
 public:
+    static void Describe(TypeBuilder<ButtonWidget>& type);
     BoundEvent onClick;
     bool interactive = true;
     Rgba normalTint = Rgba::White();
@@ -56,6 +59,7 @@ private:
 // interactive, dragging on it sets the value.
 class SliderWidget : public Component, public PointerHandler {
 public:
+    static void Describe(TypeBuilder<SliderWidget>& type);
     float value = 1.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -76,6 +80,7 @@ private:
 // the drag, and the two axes run from -1 to 1.
 class Joystick : public Component, public PointerHandler {
 public:
+    static void Describe(TypeBuilder<Joystick>& type);
     float radius = 150.0f;    // canvas units of a full deflection
     float deadZone = 0.0f;    // fraction of the radius read as 0
     Ref<SceneObject> background;
