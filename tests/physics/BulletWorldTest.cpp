@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -170,6 +171,39 @@ TEST(BulletWorld, FastSmallSphereDoesNotPassThroughAThinBoxWithContinuousCollisi
         } else {
             EXPECT_GT(world.GetPose(ball).position.z, 1.0f) << "without it the test setup tunnels";
         }
+    }
+}
+
+// A sprung fist punched at a swaying torso, as in a fight: swept collision
+// reports an early contact and may stop the fist a step before it touches.
+TEST(BulletWorld, OnePunchBeginsOnceOnATorsoEvenWhenSweptCollisionReportsEarly) {
+    struct Case {
+        float speed;
+        float offsetX;
+    };
+    for (const Case c : {Case{20, 0.0f}, Case{40, 0.0f}, Case{40, 0.2f}, Case{60, -0.1f}, Case{30, 0.3f}}) {
+        SCOPED_TRACE(testing::Message() << c.speed << " m/s, x " << c.offsetX);
+        BulletWorld world;
+        world.SetGravity(Vec3::Zero());
+        const ColliderShape capsule = ColliderShape::Capsule(0.35f, 1.6f);
+        const PhysicsBodyId torso = world.CreateBody(Settings(BodyType::Kinematic), {&capsule, 1}, At(0, 0.8f, 1));
+        BodySettings fistSettings = Settings(BodyType::Dynamic, 0.5f);
+        fistSettings.continuous = true;
+        fistSettings.angularFactor = Vec3::Zero();
+        const Vec3 rest{c.offsetX, 1.2f, -0.55f};
+        const PhysicsBodyId fist = AddSphere(world, fistSettings, At(c.offsetX, 1.2f, -0.95f), 0.15f);
+        world.AddVelocityChange(fist, {0.0f, 0.0f, c.speed});
+
+        int begins = 0;
+        for (int i = 0; i < 50; ++i) {
+            world.SetPose(torso, At(0.5f * std::sin(0.026f * static_cast<float>(i)), 0.8f, 1));
+            const Vec3 pos = world.GetPose(fist).position;
+            world.AddVelocityChange(fist, (rest - pos) * 50.0f * kStep);
+            world.SetVelocity(fist, world.Velocity(fist) * 0.9f);
+            world.Step(kStep);
+            begins += static_cast<int>(BeginsOf(world, {torso, fist}).size());
+        }
+        EXPECT_EQ(begins, 1);
     }
 }
 

@@ -34,18 +34,24 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::span<const std::uint3
     begins_.clear();
     current_.clear();
     std::size_t before = 0;
+    const auto carryOver = [this](const Tracked& old) {
+        if (old.missedSteps < kGraceSteps) {
+            current_.push_back({old.key, old.missedSteps + 1});
+        }
+    };
     for (std::size_t i = 0; i < touches_.size();) {
         const PairKey key = touches_[i].key;
         std::size_t end = i + 1;
         while (end < touches_.size() && touches_[end].key == key) {
             ++end;
         }
-        current_.push_back(key);
-        while (before < previous_.size() && previous_[before] < key) {
-            ++before;
+        while (before < previous_.size() && previous_[before].key < key) {
+            carryOver(previous_[before++]);
         }
-        const bool wasTouching = before < previous_.size() && previous_[before] == key;
-        if (!wasTouching) {
+        const bool wasTouching = before < previous_.size() && previous_[before].key == key;
+        if (wasTouching) {
+            ++before;
+        } else {
             ContactBegin& begin = begins_.emplace_back();
             begin.a = {static_cast<std::uint32_t>(key.low), generations[static_cast<std::size_t>(key.low)]};
             begin.b = {static_cast<std::uint32_t>(key.high), generations[static_cast<std::size_t>(key.high)]};
@@ -54,7 +60,11 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::span<const std::uint3
                 AddPoints(begin, dispatcher, touches_[t].manifold);
             }
         }
+        current_.push_back({key, 0});
         i = end;
+    }
+    while (before < previous_.size()) {
+        carryOver(previous_[before++]);
     }
     std::swap(previous_, current_);
 }
@@ -77,7 +87,7 @@ void ContactTracker::AddPoints(ContactBegin& begin, btDispatcher& dispatcher, in
 }
 
 void ContactTracker::Forget(int slot) {
-    std::erase_if(previous_, [slot](const PairKey& key) { return key.low == slot || key.high == slot; });
+    std::erase_if(previous_, [slot](const Tracked& t) { return t.key.low == slot || t.key.high == slot; });
 }
 
 }  // namespace ff

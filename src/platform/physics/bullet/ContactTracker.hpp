@@ -4,6 +4,12 @@
 // body slots (and whether a trigger is involved), and reports the keys that
 // were not there after the previous step. Nothing here runs inside Bullet's
 // callbacks, and the buffers keep their capacity from step to step.
+//
+// A pair missing for a single step still counts as touching: a fast body
+// with swept collision gets an early (predictive) contact, is then stopped
+// at the surface by the sweep in a step that has no contact points, and only
+// touches for real in the step after. Without the grace step one punch
+// would begin twice.
 
 #include <cstdint>
 #include <span>
@@ -24,7 +30,6 @@ public:
     void ClearBegins() { begins_.clear(); }
 
     const std::vector<ContactBegin>& Begins() const { return begins_; }
-    std::size_t TouchingPairs() const { return previous_.size(); }
 
 private:
     struct PairKey {
@@ -38,12 +43,17 @@ private:
         int manifold;
         auto operator<=>(const Touch&) const = default;
     };
+    struct Tracked {
+        PairKey key;
+        int missedSteps;  // 0: touching in the last step
+    };
+    static constexpr int kGraceSteps = 1;
 
     void AddPoints(ContactBegin& begin, btDispatcher& dispatcher, int manifold) const;
 
     std::vector<Touch> touches_;
-    std::vector<PairKey> previous_;  // sorted, unique
-    std::vector<PairKey> current_;
+    std::vector<Tracked> previous_;  // sorted by key, unique
+    std::vector<Tracked> current_;
     std::vector<ContactBegin> begins_;
 };
 
