@@ -27,18 +27,20 @@ constexpr int kRuns = 15;
 // ---- Our layer ----------------------------------------------------------
 
 class LayerBackend {
-public:
+  public:
     using Handle = PhysicsBodyId;
 
     LayerBackend() { world_.SetGravity({0.0f, -9.81f, 0.0f}); }
 
     Handle AddBox(Vec3 half, Vec3 at) {
         const ColliderShape shape = ColliderShape::Box(half);
-        return world_.CreateBody(Settings(BodyType::Static, 0.0f, false, 12), {&shape, 1}, {at, Quat::Identity()});
+        return world_.CreateBody(Settings(BodyType::Static, 0.0f, false, 12), {&shape, 1},
+                                 {at, Quat::Identity()});
     }
     Handle AddTorso(float radius, float height, Vec3 at) {
         const ColliderShape shape = ColliderShape::Capsule(radius, height);
-        return world_.CreateBody(Settings(BodyType::Kinematic, 0.0f, false, 9), {&shape, 1}, {at, Quat::Identity()});
+        return world_.CreateBody(Settings(BodyType::Kinematic, 0.0f, false, 9), {&shape, 1},
+                                 {at, Quat::Identity()});
     }
     Handle AddBall(float radius, float mass, Vec3 at, bool fist) {
         const ColliderShape shape = ColliderShape::Sphere(radius);
@@ -67,7 +69,7 @@ public:
         return begins;
     }
 
-private:
+  private:
     static BodySettings Settings(BodyType type, float mass, bool gravity, int layer) {
         BodySettings s;
         s.type = type;
@@ -85,12 +87,16 @@ private:
 // pair filter, no bounds refresh of resting static bodies) without the
 // layer's bookkeeping, so the difference to it is the bookkeeping alone.
 
-btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 Ours(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 Bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 Ours(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 template <bool Tuned>
 class BareBackend {
-public:
+  public:
     using Handle = btRigidBody*;
 
     BareBackend()
@@ -111,7 +117,8 @@ public:
 
     Handle AddBox(Vec3 half, Vec3 at) { return Add(std::make_unique<btBoxShape>(Bt(half)), 0.0f, at, false); }
     Handle AddTorso(float radius, float height, Vec3 at) {
-        btRigidBody* body = Add(std::make_unique<btCapsuleShape>(radius, height - 2.0f * radius), 0.0f, at, true);
+        btRigidBody* body =
+            Add(std::make_unique<btCapsuleShape>(radius, height - 2.0f * radius), 0.0f, at, true);
         return body;
     }
     Handle AddBall(float radius, float mass, Vec3 at, bool fist) {
@@ -169,7 +176,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, Vec3 at, bool kinematic) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0.0f) {
@@ -219,7 +226,7 @@ private:
 
 template <class Backend>
 class Fight {
-public:
+  public:
     Fight() {
         backend_.AddBox({6.0f, 0.5f, 6.0f}, {0.0f, -0.5f, 0.0f});
         backend_.AddBox({6.0f, 1.5f, 0.25f}, {0.0f, 1.5f, 6.0f});
@@ -251,7 +258,8 @@ public:
                 Fist& fist = f.fists[k];
                 if (fist.held) {
                     const Vec3 target = PrePunch(f, k);
-                    backend_.Place(fist.body, MoveTowards(backend_.Position(fist.body), target, 3.0f * kStep));
+                    backend_.Place(fist.body,
+                                   MoveTowards(backend_.Position(fist.body), target, 3.0f * kStep));
                 } else {
                     Spring(fist.body, FistRest(f, k), 50.0f);
                 }
@@ -274,7 +282,7 @@ public:
         return hash;
     }
 
-private:
+  private:
     struct Fist {
         typename Backend::Handle body{};
         bool held = false;
@@ -290,7 +298,9 @@ private:
         int nextFist = 0;
     };
 
-    static Vec3 Centre(const Fighter& f, float t) { return {0.5f * std::sin(1.3f * t + f.phase), 0.0f, -1.0f * f.facing}; }
+    static Vec3 Centre(const Fighter& f, float t) {
+        return {0.5f * std::sin(1.3f * t + f.phase), 0.0f, -1.0f * f.facing};
+    }
     // Pulled back beside the torso, not into it.
     static Vec3 PrePunch(const Fighter& f, int k) {
         return f.centre + Vec3(k == 0 ? -0.6f : 0.6f, 1.2f, 0.05f * f.facing);

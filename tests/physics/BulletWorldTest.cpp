@@ -23,7 +23,9 @@ BodySettings Settings(BodyType type, float mass = 1.0f, bool gravity = false, in
     return s;
 }
 
-BodyPose At(float x, float y, float z) { return {{x, y, z}, Quat::Identity()}; }
+BodyPose At(float x, float y, float z) {
+    return {{x, y, z}, Quat::Identity()};
+}
 
 // Static box whose top face is y = 0.
 PhysicsBodyId AddFloor(BulletWorld& world, int layer = 0) {
@@ -31,7 +33,8 @@ PhysicsBodyId AddFloor(BulletWorld& world, int layer = 0) {
     return world.CreateBody(Settings(BodyType::Static, 0.0f, false, layer), {&box, 1}, At(0, -0.5f, 0));
 }
 
-PhysicsBodyId AddSphere(BulletWorld& world, const BodySettings& settings, const BodyPose& pose, float r = 0.25f) {
+PhysicsBodyId AddSphere(BulletWorld& world, const BodySettings& settings, const BodyPose& pose,
+                        float r = 0.25f) {
     const ColliderShape sphere = ColliderShape::Sphere(r);
     return world.CreateBody(settings, {&sphere, 1}, pose);
 }
@@ -93,12 +96,14 @@ TEST_P(VelocityChangeAndForce, GiveExactlyTheDocumentedVelocityAfterOneStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MassesAndSteps, VelocityChangeAndForce,
-                         ::testing::Values(PushCase{1.0f, 0.02f}, PushCase{0.3f, 0.02f}, PushCase{7.5f, 0.02f},
-                                           PushCase{2.0f, 1.0f / 60.0f}, PushCase{0.05f, 0.005f}));
+                         ::testing::Values(PushCase{1.0f, 0.02f}, PushCase{0.3f, 0.02f},
+                                           PushCase{7.5f, 0.02f}, PushCase{2.0f, 1.0f / 60.0f},
+                                           PushCase{0.05f, 0.005f}));
 
 TEST(BulletWorld, KinematicBodyStaysWherePlacedIgnoresPushesAndStillMeetsDynamicBodies) {
     BulletWorld world;
-    const PhysicsBodyId kinematic = AddSphere(world, Settings(BodyType::Kinematic, 1.0f, true), At(0, 3, 0), 0.5f);
+    const PhysicsBodyId kinematic =
+        AddSphere(world, Settings(BodyType::Kinematic, 1.0f, true), At(0, 3, 0), 0.5f);
     const PhysicsBodyId ball = AddSphere(world, Settings(BodyType::Dynamic, 1.0f, false), At(-3, 3, 0));
     world.SetVelocity(ball, {5.0f, 0.0f, 0.0f});
 
@@ -117,6 +122,10 @@ TEST(BulletWorld, KinematicBodyStaysWherePlacedIgnoresPushesAndStillMeetsDynamic
     world.SetPose(kinematic, At(1, 2, 3));
     world.Step(kStep);
     EXPECT_EQ(world.GetPose(kinematic).position, Vec3(1, 2, 3));
+    const Vec3 moveVelocity = world.Velocity(kinematic);  // of the placement move (1, -1, 3) in one step
+    EXPECT_NEAR(moveVelocity.x, 50.0f, 1e-2f);
+    EXPECT_NEAR(moveVelocity.y, -50.0f, 1e-2f);
+    EXPECT_NEAR(moveVelocity.z, 150.0f, 1e-2f);
 }
 
 TEST(BulletWorld, ThrownSphereBeginsOnceWithTheBoxAndTouchesItsSurface) {
@@ -186,7 +195,8 @@ TEST(BulletWorld, OnePunchBeginsOnceOnATorsoEvenWhenSweptCollisionReportsEarly) 
         BulletWorld world;
         world.SetGravity(Vec3::Zero());
         const ColliderShape capsule = ColliderShape::Capsule(0.35f, 1.6f);
-        const PhysicsBodyId torso = world.CreateBody(Settings(BodyType::Kinematic), {&capsule, 1}, At(0, 0.8f, 1));
+        const PhysicsBodyId torso =
+            world.CreateBody(Settings(BodyType::Kinematic), {&capsule, 1}, At(0, 0.8f, 1));
         BodySettings fistSettings = Settings(BodyType::Dynamic, 0.5f);
         fistSettings.continuous = true;
         fistSettings.angularFactor = Vec3::Zero();
@@ -212,7 +222,8 @@ TEST(BulletWorld, TriggerSeesOneEntryPerBodyHoweverLongItStaysAndNoneFromExclude
     world.SetGravity(Vec3::Zero());
     world.SetLayersCollide(2, 5, false);
     const ColliderShape volume = ColliderShape::Box({2.0f, 2.0f, 2.0f}).AsTrigger();
-    const PhysicsBodyId trigger = world.CreateBody(Settings(BodyType::Static, 0, false, 2), {&volume, 1}, At(0, 0, 0));
+    const PhysicsBodyId trigger =
+        world.CreateBody(Settings(BodyType::Static, 0, false, 2), {&volume, 1}, At(0, 0, 0));
     // Slow enough to stay inside for about 70 steps.
     const PhysicsBodyId visitor = AddSphere(world, Settings(BodyType::Dynamic, 1, false, 0), At(-3, 0, 0));
     const PhysicsBodyId ghost = AddSphere(world, Settings(BodyType::Dynamic, 1, false, 5), At(-3, 0, 1));
@@ -284,8 +295,9 @@ TEST(BulletWorld, RayHitsTheNearestColliderOfTheMaskedLayersTriggersIncluded) {
         PhysicsBodyId hit;
         float distance;
     };
-    for (const Case& c : {Case{(1u << 1) | (1u << 3), trigger, 3.5f}, Case{1u << 1, wall, 5.5f},
-                          Case{(1u << 7) | (1u << 1), otherLayer, 1.5f}, Case{1u << 9, PhysicsBodyId{}, 0.0f}}) {
+    for (const Case& c :
+         {Case{(1u << 1) | (1u << 3), trigger, 3.5f}, Case{1u << 1, wall, 5.5f},
+          Case{(1u << 7) | (1u << 1), otherLayer, 1.5f}, Case{1u << 9, PhysicsBodyId{}, 0.0f}}) {
         SCOPED_TRACE(c.mask);
         const auto hit = world.RayCast({0, 0, 0}, {2, 0, 0}, 10.0f, c.mask);
         if (c.hit.IsNull()) {
@@ -334,6 +346,8 @@ TEST(BulletWorld, ShapesSitWhereTheirSizesAndCentresSay) {
         const auto hit = world.RayCast(c.from, c.direction, 20.0f, ~0u);
         ASSERT_TRUE(hit.has_value());
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        // A body casting from its own centre does not see its own collider.
+        EXPECT_FALSE(world.RayCast(c.shape.center, -c.direction, 5.0f, ~0u).has_value());
     }
 }
 

@@ -13,16 +13,17 @@ enum class BodyType : unsigned char { Static, Kinematic, Dynamic };
 
 struct BodySettings {
     BodyType type = BodyType::Static;
-    float mass = 1.0f;                 // dynamic bodies only; not positive counts as 1
+    float mass = 1.0f;  // dynamic bodies only; not positive counts as 1
     bool useGravity = true;
-    float linearDrag = 0.0f;           // per step: v *= max(0, 1 - drag * dt), after forces
+    float linearDrag = 0.0f;  // per step: v *= max(0, 1 - drag * dt), after forces
     float angularDrag = 0.0f;
     Vec3 angularFactor = Vec3::One();  // 0 on an axis locks rotation about it
-    bool continuous = false;           // swept collision, for small fast bodies
+    bool continuous = false;           // swept collision, for small fast bodies (a sphere
+                                       // of the smallest solid radius, at the origin)
     bool canSleep = false;             // bodies the game drives must stay awake
-    float friction = 0.5f;
+    float friction = 0.5f;             // friction and restitution multiply with the other body's
     float restitution = 0.0f;
-    int layer = 0;                     // 0..31; anything else counts as 0
+    int layer = 0;  // 0..31; anything else counts as 0
 };
 
 }  // namespace ff

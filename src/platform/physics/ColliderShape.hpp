@@ -9,11 +9,11 @@ enum class ShapeType : unsigned char { Sphere, Box, Capsule };
 
 struct ColliderShape {
     ShapeType type = ShapeType::Sphere;
-    Vec3 center;                               // offset from the body's origin
-    float radius = 0.5f;                       // sphere and capsule
-    Vec3 halfExtents{0.5f, 0.5f, 0.5f};        // box
-    float height = 2.0f;                       // capsule, end to end along local y, caps included
-    bool isTrigger = false;                    // reports entries, never pushes anything
+    Vec3 center;                         // offset from the body's origin
+    float radius = 0.5f;                 // sphere and capsule
+    Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box
+    float height = 2.0f;                 // capsule, end to end along local y, caps included
+    bool isTrigger = false;              // reports entries, never pushes anything
 
     static ColliderShape Sphere(float r, Vec3 c = {}) {
         ColliderShape s;

@@ -2,7 +2,9 @@
 
 namespace ff {
 
-CollisionMatrix::CollisionMatrix() { rows_.fill(0xFFFFFFFFu); }
+CollisionMatrix::CollisionMatrix() {
+    rows_.fill(0xFFFFFFFFu);
+}
 
 void CollisionMatrix::Set(int a, int b, bool collide) {
     if (!IsLayer(a) || !IsLayer(b)) {
@@ -23,6 +25,8 @@ bool CollisionMatrix::Collides(int a, int b) const {
     return IsLayer(a) && IsLayer(b) && (rows_[a] & (1u << b)) != 0;
 }
 
-std::uint32_t CollisionMatrix::Row(int layer) const { return IsLayer(layer) ? rows_[layer] : 0u; }
+std::uint32_t CollisionMatrix::Row(int layer) const {
+    return IsLayer(layer) ? rows_[layer] : 0u;
+}
 
 }  // namespace ff

@@ -7,7 +7,7 @@
 namespace ff {
 
 class CollisionMatrix {
-public:
+  public:
     static constexpr int kLayers = 32;
 
     CollisionMatrix();  // every layer meets every layer
@@ -20,7 +20,7 @@ public:
 
     static bool IsLayer(int layer) { return layer >= 0 && layer < kLayers; }
 
-private:
+  private:
     std::array<std::uint32_t, kLayers> rows_;
 };
 

@@ -18,9 +18,9 @@ struct ContactPoint {
 struct ContactBegin {
     static constexpr int kMaxPoints = 4;
 
-    PhysicsBodyId a;        // a.index < b.index
+    PhysicsBodyId a;  // a.index < b.index
     PhysicsBodyId b;
-    bool trigger = false;   // at least one of the two colliders is a trigger
+    bool trigger = false;  // at least one of the two colliders is a trigger
     int pointCount = 0;
     std::array<ContactPoint, kMaxPoints> points{};
 };

@@ -22,7 +22,9 @@ constexpr int kTypeFlags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObje
 // share of its radius; the swept sphere is the body's own (smallest) radius.
 constexpr float kCcdThresholdShare = 0.5f;
 
-float DragFactor(float drag, float dt) { return std::max(0.0f, 1.0f - drag * dt); }
+float DragFactor(float drag, float dt) {
+    return std::max(0.0f, 1.0f - drag * dt);
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ BulletBody::BulletBody(int slot, const BodySettings& settings, std::span<const C
 
 BulletBody::~BulletBody() = default;
 
-void BulletBody::Configure(const BodySettings& settings) { Apply(settings, settings.type != settings_.type); }
+void BulletBody::Configure(const BodySettings& settings) {
+    Apply(settings, settings.type != settings_.type);
+}
 
 void BulletBody::Reshape(std::span<const ColliderShape> colliders) {
     auto replaced = std::move(shapes_);
@@ -188,7 +192,9 @@ BodyPose BulletBody::Pose() const {
     return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
 }
 
-Vec3 BulletBody::Velocity() const { return FromBt(rigid_->getLinearVelocity()); }
+Vec3 BulletBody::Velocity() const {
+    return FromBt(rigid_->getLinearVelocity());
+}
 
 void BulletBody::SetVelocity(Vec3 v) {
     if (settings_.type == BodyType::Dynamic) {
@@ -197,7 +203,9 @@ void BulletBody::SetVelocity(Vec3 v) {
     }
 }
 
-Vec3 BulletBody::AngularVelocity() const { return FromBt(rigid_->getAngularVelocity()); }
+Vec3 BulletBody::AngularVelocity() const {
+    return FromBt(rigid_->getAngularVelocity());
+}
 
 void BulletBody::SetAngularVelocity(Vec3 w) {
     if (settings_.type == BodyType::Dynamic) {

@@ -23,8 +23,9 @@ namespace ff {
 class BulletShapeSet;
 
 class BulletBody {
-public:
-    BulletBody(int slot, const BodySettings& settings, std::span<const ColliderShape> colliders, const BodyPose& pose);
+  public:
+    BulletBody(int slot, const BodySettings& settings, std::span<const ColliderShape> colliders,
+               const BodyPose& pose);
     ~BulletBody();
     BulletBody(const BulletBody&) = delete;
     BulletBody& operator=(const BulletBody&) = delete;
@@ -61,7 +62,7 @@ public:
 
     btRigidBody& Rigid() { return *rigid_; }
 
-private:
+  private:
     void AttachShapes();
     void Apply(const BodySettings& settings, bool resetMotion);
 

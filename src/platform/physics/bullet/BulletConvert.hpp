@@ -10,8 +10,12 @@
 
 namespace ff {
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 // A zero quaternion would turn into a basis of NaNs; treat it as no rotation.
 inline btQuaternion ToBt(const Quat& q) {
@@ -20,8 +24,12 @@ inline btQuaternion ToBt(const Quat& q) {
     }
     return {q.x, q.y, q.z, q.w};
 }
-inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
-inline btTransform ToBt(Vec3 position, const Quat& rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
+inline btTransform ToBt(Vec3 position, const Quat& rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
 
 }  // namespace ff

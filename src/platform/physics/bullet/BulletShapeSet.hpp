@@ -14,7 +14,7 @@ class btCollisionShape;
 namespace ff {
 
 class BulletShapeSet {
-public:
+  public:
     explicit BulletShapeSet(std::span<const ColliderShape> colliders);
     ~BulletShapeSet();
     BulletShapeSet(const BulletShapeSet&) = delete;
@@ -26,7 +26,7 @@ public:
     // the size of the sphere swept for continuous collision.
     float SmallestSolidRadius() const { return smallestSolidRadius_; }
 
-private:
+  private:
     btCollisionShape* Build(std::span<const ColliderShape> colliders, bool triggers);
     btCollisionShape* Primitive(const ColliderShape& collider);
 

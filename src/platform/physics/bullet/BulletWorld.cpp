@@ -12,7 +12,9 @@
 namespace ff {
 namespace {
 
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool IsFinite(const Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
@@ -61,7 +63,9 @@ void BulletWorld::SetGravity(Vec3 gravity) {
     }
 }
 
-Vec3 BulletWorld::Gravity() const { return FromBt(world_->getGravity()); }
+Vec3 BulletWorld::Gravity() const {
+    return FromBt(world_->getGravity());
+}
 
 PhysicsBodyId BulletWorld::CreateBody(const BodySettings& settings, std::span<const ColliderShape> colliders,
                                       const BodyPose& pose) {
@@ -97,7 +101,9 @@ void BulletWorld::DestroyBody(PhysicsBodyId id) {
     --liveBodies_;
 }
 
-bool BulletWorld::Contains(PhysicsBodyId id) const { return Find(id) != nullptr; }
+bool BulletWorld::Contains(PhysicsBodyId id) const {
+    return Find(id) != nullptr;
+}
 
 BulletBody* BulletWorld::Find(PhysicsBodyId id) const {
     if (id.IsNull() || id.index >= bodies_.size() || generations_[id.index] != id.generation) {
@@ -270,7 +276,9 @@ void BulletWorld::Step(float dt) {
     contacts_->Update(*dispatcher_, generations_);
 }
 
-const std::vector<ContactBegin>& BulletWorld::ContactBegins() const { return contacts_->Begins(); }
+const std::vector<ContactBegin>& BulletWorld::ContactBegins() const {
+    return contacts_->Begins();
+}
 
 std::optional<RayHit> BulletWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance,
                                            std::uint32_t layerMask) const {

@@ -5,8 +5,15 @@
 // places bodies from their nodes before a step and reads dynamic bodies'
 // poses back after it.
 //
+// Who meets whom: two bodies meet when their layers meet both ways in the
+// matrix and at least one of them is dynamic; without a dynamic body only a
+// trigger and a kinematic body meet (so a body moved by placement that must
+// enter trigger volumes is kinematic, not static). Triggers report entries
+// and never push.
+//
 // Every operation taking an id does nothing (or returns a zero value) when
 // the id names no living body, so handlers may hold ids of destroyed bodies.
+// Non-finite vectors are ignored rather than handed to Bullet.
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +43,7 @@ class ContactTracker;
 class LayerPairFilter;
 
 class BulletWorld {
-public:
+  public:
     BulletWorld();
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
@@ -70,6 +77,7 @@ public:
     BodyPose GetPose(PhysicsBodyId id) const;
 
     // Motion of dynamic bodies; kinematic and static bodies ignore these.
+    // A kinematic body reports the velocity of its last placement move.
     Vec3 Velocity(PhysicsBodyId id) const;
     void SetVelocity(PhysicsBodyId id, Vec3 velocity);
     Vec3 AngularVelocity(PhysicsBodyId id) const;
@@ -90,10 +98,12 @@ public:
     const std::vector<ContactBegin>& ContactBegins() const;
 
     // Nearest collider along the ray on a layer of layerMask (bit i = layer
-    // i), triggers included. A ray starting inside a collider may miss it.
-    std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) const;
+    // i), triggers included, whatever the collision matrix says. A ray
+    // starting inside a collider does not hit that collider.
+    std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance,
+                                  std::uint32_t layerMask) const;
 
-private:
+  private:
     BulletBody* Find(PhysicsBodyId id) const;
     void Insert(BulletBody& body);
     // Bullet takes type, shape and filter changes only from bodies out of

@@ -22,7 +22,7 @@ class btDispatcher;
 namespace ff {
 
 class ContactTracker {
-public:
+  public:
     // generations[slot] is the generation of the body in that slot.
     void Update(btDispatcher& dispatcher, std::span<const std::uint32_t> generations);
     // A body left the world: its pairs end now, so it can begin again later.
@@ -31,7 +31,7 @@ public:
 
     const std::vector<ContactBegin>& Begins() const { return begins_; }
 
-private:
+  private:
     struct PairKey {
         int low;
         int high;

@@ -9,7 +9,9 @@ void ObjectTag::Set(btCollisionObject& object, int slot, BodyType type) {
     object.setUserIndex2(static_cast<int>(type));
 }
 
-int ObjectTag::Slot(const btCollisionObject& object) { return object.getUserIndex(); }
+int ObjectTag::Slot(const btCollisionObject& object) {
+    return object.getUserIndex();
+}
 
 BodyType ObjectTag::Type(const btCollisionObject& object) {
     return static_cast<BodyType>(object.getUserIndex2());

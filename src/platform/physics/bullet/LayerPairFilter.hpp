@@ -23,7 +23,7 @@ struct ObjectTag {
 };
 
 class LayerPairFilter final : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
