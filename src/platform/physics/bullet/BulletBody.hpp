@@ -1,0 +1,82 @@
+#pragma once
+// The Bullet objects of one body: a rigid body for its solid colliders (or
+// for its triggers when it has only triggers) and, when it mixes both, a
+// second trigger-only object that follows the rigid body. Changes of type,
+// settings or shapes are made while the body is out of the world, which is
+// what Bullet needs to take them (BulletWorld does the removing).
+
+#include <memory>
+#include <span>
+
+#include "platform/core/Vec3.hpp"
+#include "platform/physics/BodyPose.hpp"
+#include "platform/physics/BodySettings.hpp"
+#include "platform/physics/ColliderShape.hpp"
+
+class btCollisionObject;
+class btCollisionShape;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace ff {
+
+class BulletShapeSet;
+
+class BulletBody {
+  public:
+    BulletBody(int slot, const BodySettings& settings, std::span<const ColliderShape> colliders,
+               const BodyPose& pose);
+    ~BulletBody();
+    BulletBody(const BulletBody&) = delete;
+    BulletBody& operator=(const BulletBody&) = delete;
+
+    // Out of the world only.
+    void Configure(const BodySettings& settings);
+    void Reshape(std::span<const ColliderShape> colliders);
+
+    void AddTo(btDiscreteDynamicsWorld& world, int group, int mask);
+    void RemoveFrom(btDiscreteDynamicsWorld& world);
+    bool InWorld() const { return inWorld_; }
+    bool HasColliders() const { return hasColliders_; }
+    bool HasTriggerPart() const { return triggerPart_ != nullptr; }
+
+    const BodySettings& Settings() const { return settings_; }
+    BodyType Type() const { return settings_.type; }
+    float Mass() const { return mass_; }
+
+    // Teleports a dynamic body (velocity kept); a kinematic body gets the
+    // velocity of this move in the next step, so it pushes what it meets.
+    void Place(const BodyPose& pose, btDiscreteDynamicsWorld* world);
+    BodyPose Pose() const;
+
+    Vec3 Velocity() const;
+    void SetVelocity(Vec3 v);
+    Vec3 AngularVelocity() const;
+    void SetAngularVelocity(Vec3 w);
+    void AddForce(Vec3 f);  // dynamic bodies only; applied in the next step
+
+    // Before the step: this step's share of the force, then the drag.
+    void ApplyForceAndDrag(float dt);
+    // After the step: the trigger part follows a body the simulation moved.
+    void FollowWithTriggerPart(btDiscreteDynamicsWorld& world);
+
+    btRigidBody& Rigid() { return *rigid_; }
+
+  private:
+    void AttachShapes();
+    void Apply(const BodySettings& settings, bool resetMotion);
+
+    int slot_;
+    BodySettings settings_;
+    float mass_ = 1.0f;
+    Vec3 pendingForce_;
+    bool inWorld_ = false;
+    bool hasColliders_ = false;
+    bool mainIsTrigger_ = false;
+    std::unique_ptr<BulletShapeSet> shapes_;
+    std::unique_ptr<btCollisionShape> emptyShape_;
+    std::unique_ptr<btRigidBody> rigid_;
+    std::unique_ptr<btCollisionObject> triggerPart_;
+};
+
+}  // namespace ff

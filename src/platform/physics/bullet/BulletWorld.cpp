@@ -1,0 +1,308 @@
+#include "platform/physics/bullet/BulletWorld.hpp"
+
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/bullet/BulletBody.hpp"
+#include "platform/physics/bullet/BulletConvert.hpp"
+#include "platform/physics/bullet/ContactTracker.hpp"
+#include "platform/physics/bullet/LayerPairFilter.hpp"
+
+namespace ff {
+namespace {
+
+bool IsFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// Rays look at the layers they are given, whatever the colliders' own masks say.
+struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    LayerRayCallback(const btVector3& from, const btVector3& to, std::uint32_t layers)
+        : ClosestRayResultCallback(from, to) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = static_cast<int>(layers);
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+    }
+};
+
+}  // namespace
+
+BulletWorld::BulletWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      pairFilter_(std::make_unique<LayerPairFilter>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())),
+      contacts_(std::make_unique<ContactTracker>()) {
+    world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    // Bounds of resting static bodies are refreshed when they are placed, not every step.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+}
+
+BulletWorld::~BulletWorld() {
+    for (auto& body : bodies_) {
+        if (body && body->InWorld()) {
+            body->RemoveFrom(*world_);
+        }
+    }
+}
+
+void BulletWorld::SetGravity(Vec3 gravity) {
+    if (IsFinite(gravity)) {
+        world_->setGravity(ToBt(gravity));
+    }
+}
+
+Vec3 BulletWorld::Gravity() const {
+    return FromBt(world_->getGravity());
+}
+
+PhysicsBodyId BulletWorld::CreateBody(const BodySettings& settings, std::span<const ColliderShape> colliders,
+                                      const BodyPose& pose) {
+    std::uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(bodies_.size());
+        bodies_.emplace_back();
+        generations_.push_back(0);
+    }
+    std::uint32_t& generation = generations_[slot];
+    generation = generation == UINT32_MAX ? 1 : generation + 1;
+    const BodyPose start = IsFinite(pose.position) && IsFinite(pose.rotation) ? pose : BodyPose{};
+    bodies_[slot] = std::make_unique<BulletBody>(static_cast<int>(slot), settings, colliders, start);
+    Insert(*bodies_[slot]);
+    ++liveBodies_;
+    return {slot, generation};
+}
+
+void BulletWorld::DestroyBody(PhysicsBodyId id) {
+    BulletBody* body = Find(id);
+    if (body == nullptr) {
+        return;
+    }
+    if (body->InWorld()) {
+        body->RemoveFrom(*world_);
+    }
+    contacts_->Forget(static_cast<int>(id.index));
+    bodies_[id.index].reset();
+    freeSlots_.push_back(id.index);
+    --liveBodies_;
+}
+
+bool BulletWorld::Contains(PhysicsBodyId id) const {
+    return Find(id) != nullptr;
+}
+
+BulletBody* BulletWorld::Find(PhysicsBodyId id) const {
+    if (id.IsNull() || id.index >= bodies_.size() || generations_[id.index] != id.generation) {
+        return nullptr;
+    }
+    return bodies_[id.index].get();
+}
+
+void BulletWorld::Insert(BulletBody& body) {
+    const int layer = body.Settings().layer;
+    // A body without colliders meets nothing, not even rays.
+    const std::uint32_t group = body.HasColliders() ? 1u << layer : 0u;
+    const std::uint32_t mask = body.HasColliders() ? matrix_.Row(layer) : 0u;
+    body.AddTo(*world_, static_cast<int>(group), static_cast<int>(mask));
+}
+
+bool BulletWorld::TakeOut(BulletBody& body) {
+    const bool wasIn = body.InWorld();
+    if (wasIn) {
+        body.RemoveFrom(*world_);
+    }
+    return wasIn;
+}
+
+void BulletWorld::PutBack(BulletBody& body, bool wasIn) {
+    if (wasIn) {
+        Insert(body);
+    }
+}
+
+void BulletWorld::SetEnabled(PhysicsBodyId id, bool enabled) {
+    BulletBody* body = Find(id);
+    if (body == nullptr || body->InWorld() == enabled) {
+        return;
+    }
+    if (enabled) {
+        Insert(*body);
+    } else {
+        body->RemoveFrom(*world_);
+        contacts_->Forget(static_cast<int>(id.index));
+    }
+}
+
+bool BulletWorld::IsEnabled(PhysicsBodyId id) const {
+    const BulletBody* body = Find(id);
+    return body != nullptr && body->InWorld();
+}
+
+void BulletWorld::SetSettings(PhysicsBodyId id, const BodySettings& settings) {
+    BulletBody* body = Find(id);
+    if (body == nullptr) {
+        return;
+    }
+    const bool wasIn = TakeOut(*body);
+    body->Configure(settings);
+    PutBack(*body, wasIn);
+}
+
+void BulletWorld::SetType(PhysicsBodyId id, BodyType type) {
+    const BulletBody* body = Find(id);
+    if (body == nullptr || body->Type() == type) {
+        return;
+    }
+    BodySettings settings = body->Settings();
+    settings.type = type;
+    SetSettings(id, settings);
+}
+
+void BulletWorld::SetKinematic(PhysicsBodyId id, bool kinematic) {
+    const BulletBody* body = Find(id);
+    if (body != nullptr && body->Type() != BodyType::Static) {
+        SetType(id, kinematic ? BodyType::Kinematic : BodyType::Dynamic);
+    }
+}
+
+BodySettings BulletWorld::Settings(PhysicsBodyId id) const {
+    const BulletBody* body = Find(id);
+    return body != nullptr ? body->Settings() : BodySettings{};
+}
+
+void BulletWorld::SetColliders(PhysicsBodyId id, std::span<const ColliderShape> colliders) {
+    BulletBody* body = Find(id);
+    if (body == nullptr) {
+        return;
+    }
+    const bool wasIn = TakeOut(*body);
+    body->Reshape(colliders);
+    PutBack(*body, wasIn);
+}
+
+void BulletWorld::SetPose(PhysicsBodyId id, const BodyPose& pose) {
+    BulletBody* body = Find(id);
+    if (body != nullptr && IsFinite(pose.position) && IsFinite(pose.rotation)) {
+        body->Place(pose, world_.get());
+    }
+}
+
+BodyPose BulletWorld::GetPose(PhysicsBodyId id) const {
+    const BulletBody* body = Find(id);
+    return body != nullptr ? body->Pose() : BodyPose{};
+}
+
+Vec3 BulletWorld::Velocity(PhysicsBodyId id) const {
+    const BulletBody* body = Find(id);
+    return body != nullptr ? body->Velocity() : Vec3::Zero();
+}
+
+void BulletWorld::SetVelocity(PhysicsBodyId id, Vec3 velocity) {
+    BulletBody* body = Find(id);
+    if (body != nullptr && IsFinite(velocity)) {
+        body->SetVelocity(velocity);
+    }
+}
+
+Vec3 BulletWorld::AngularVelocity(PhysicsBodyId id) const {
+    const BulletBody* body = Find(id);
+    return body != nullptr ? body->AngularVelocity() : Vec3::Zero();
+}
+
+void BulletWorld::SetAngularVelocity(PhysicsBodyId id, Vec3 velocity) {
+    BulletBody* body = Find(id);
+    if (body != nullptr && IsFinite(velocity)) {
+        body->SetAngularVelocity(velocity);
+    }
+}
+
+void BulletWorld::AddVelocityChange(PhysicsBodyId id, Vec3 change) {
+    BulletBody* body = Find(id);
+    if (body != nullptr && IsFinite(change)) {
+        body->SetVelocity(body->Velocity() + change);
+    }
+}
+
+void BulletWorld::AddForce(PhysicsBodyId id, Vec3 force) {
+    BulletBody* body = Find(id);
+    if (body != nullptr && IsFinite(force)) {
+        body->AddForce(force);
+    }
+}
+
+void BulletWorld::SetLayersCollide(int a, int b, bool collide) {
+    if (!CollisionMatrix::IsLayer(a) || !CollisionMatrix::IsLayer(b) || matrix_.Collides(a, b) == collide) {
+        return;
+    }
+    matrix_.Set(a, b, collide);
+    for (auto& body : bodies_) {
+        if (body && body->InWorld() && (body->Settings().layer == a || body->Settings().layer == b)) {
+            body->RemoveFrom(*world_);
+            Insert(*body);
+        }
+    }
+}
+
+void BulletWorld::Step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) {
+        contacts_->ClearBegins();
+        return;
+    }
+    for (auto& body : bodies_) {
+        if (body) {
+            body->ApplyForceAndDrag(dt);
+        }
+    }
+    world_->stepSimulation(dt, 0, dt);
+    for (auto& body : bodies_) {
+        if (body && body->HasTriggerPart()) {
+            body->FollowWithTriggerPart(*world_);
+        }
+    }
+    contacts_->Update(*dispatcher_, generations_);
+}
+
+const std::vector<ContactBegin>& BulletWorld::ContactBegins() const {
+    return contacts_->Begins();
+}
+
+std::optional<RayHit> BulletWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance,
+                                           std::uint32_t layerMask) const {
+    const Vec3 unit = Normalize(direction);
+    if (!IsFinite(origin) || !IsFinite(unit) || unit == Vec3::Zero() || !(maxDistance > 0.0f) ||
+        !std::isfinite(maxDistance) || layerMask == 0) {
+        return std::nullopt;
+    }
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * maxDistance);
+    LayerRayCallback callback(from, to, layerMask);
+    world_->rayTest(from, to, callback);
+    if (!callback.hasHit() || callback.m_collisionObject == nullptr) {
+        return std::nullopt;
+    }
+    const btCollisionObject& object = *callback.m_collisionObject;
+    const auto slot = static_cast<std::uint32_t>(ObjectTag::Slot(object));
+    RayHit hit;
+    hit.body = {slot, generations_[slot]};
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = Normalize(FromBt(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    hit.trigger = !object.hasContactResponse();
+    return hit;
+}
+
+}  // namespace ff

@@ -1,0 +1,130 @@
+#pragma once
+// The physics world: rigid bodies named by ids, their colliders, layers and
+// a collision matrix, one fixed step at a time, the contacts that began in
+// the step, and ray casts. It knows nothing of scene objects; the engine
+// places bodies from their nodes before a step and reads dynamic bodies'
+// poses back after it.
+//
+// Who meets whom: two bodies meet when their layers meet both ways in the
+// matrix and at least one of them is dynamic; without a dynamic body only a
+// trigger and a kinematic body meet (so a body moved by placement that must
+// enter trigger volumes is kinematic, not static). Triggers report entries
+// and never push.
+//
+// Every operation taking an id does nothing (or returns a zero value) when
+// the id names no living body, so handlers may hold ids of destroyed bodies.
+// Non-finite vectors are ignored rather than handed to Bullet.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/core/Vec3.hpp"
+#include "platform/physics/BodyPose.hpp"
+#include "platform/physics/BodySettings.hpp"
+#include "platform/physics/ColliderShape.hpp"
+#include "platform/physics/CollisionMatrix.hpp"
+#include "platform/physics/ContactBegin.hpp"
+#include "platform/physics/PhysicsBodyId.hpp"
+#include "platform/physics/RayHit.hpp"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace ff {
+
+class BulletBody;
+class ContactTracker;
+class LayerPairFilter;
+
+class BulletWorld {
+  public:
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    void SetGravity(Vec3 gravity);
+    Vec3 Gravity() const;
+
+    // Bodies. A body starts enabled (in the simulation).
+    PhysicsBodyId CreateBody(const BodySettings& settings, std::span<const ColliderShape> colliders,
+                             const BodyPose& pose = {});
+    void DestroyBody(PhysicsBodyId id);
+    bool Contains(PhysicsBodyId id) const;
+    std::size_t BodyCount() const { return liveBodies_; }
+
+    // A disabled body is out of the simulation, contacts and ray casts; its
+    // touching pairs end, so it begins contacts anew once enabled again.
+    void SetEnabled(PhysicsBodyId id, bool enabled);
+    bool IsEnabled(PhysicsBodyId id) const;
+
+    // A change of type zeroes the velocities and drops a pending force.
+    void SetSettings(PhysicsBodyId id, const BodySettings& settings);
+    void SetType(PhysicsBodyId id, BodyType type);
+    void SetKinematic(PhysicsBodyId id, bool kinematic);  // between kinematic and dynamic
+    BodySettings Settings(PhysicsBodyId id) const;
+    void SetColliders(PhysicsBodyId id, std::span<const ColliderShape> colliders);
+
+    // Placement: dynamic bodies are teleported keeping their velocity;
+    // kinematic ones move with the velocity of this move in the next step.
+    void SetPose(PhysicsBodyId id, const BodyPose& pose);
+    BodyPose GetPose(PhysicsBodyId id) const;
+
+    // Motion of dynamic bodies; kinematic and static bodies ignore these.
+    // A kinematic body reports the velocity of its last placement move.
+    Vec3 Velocity(PhysicsBodyId id) const;
+    void SetVelocity(PhysicsBodyId id, Vec3 velocity);
+    Vec3 AngularVelocity(PhysicsBodyId id) const;
+    void SetAngularVelocity(PhysicsBodyId id, Vec3 velocity);
+    // velocity += change at once, whatever the mass.
+    void AddVelocityChange(PhysicsBodyId id, Vec3 change);
+    // In the next step velocity += force * dt / mass; then the force is gone.
+    void AddForce(PhysicsBodyId id, Vec3 force);
+
+    // Layers: each body has one; the symmetric matrix says which meet.
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const { return matrix_.Collides(a, b); }
+
+    // Exactly one simulation step of dt seconds (none for dt <= 0).
+    void Step(float dt);
+    // The pairs that began touching in the last step, each reported once per
+    // start of contact. Ids may name bodies destroyed since: check Contains.
+    const std::vector<ContactBegin>& ContactBegins() const;
+
+    // Nearest collider along the ray on a layer of layerMask (bit i = layer
+    // i), triggers included, whatever the collision matrix says. A ray
+    // starting inside a collider does not hit that collider.
+    std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance,
+                                  std::uint32_t layerMask) const;
+
+  private:
+    BulletBody* Find(PhysicsBodyId id) const;
+    void Insert(BulletBody& body);
+    // Bullet takes type, shape and filter changes only from bodies out of
+    // the world: these take the body out and put it back. Its touching
+    // pairs go on, so staying in contact through a change begins nothing.
+    bool TakeOut(BulletBody& body);
+    void PutBack(BulletBody& body, bool wasIn);
+
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<LayerPairFilter> pairFilter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<ContactTracker> contacts_;
+
+    std::vector<std::unique_ptr<BulletBody>> bodies_;  // by slot; null when free
+    std::vector<std::uint32_t> generations_;           // by slot
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t liveBodies_ = 0;
+    CollisionMatrix matrix_;
+};
+
+}  // namespace ff
