@@ -14,8 +14,9 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <typename M>
-    TypeBuilder& Field(std::string name, M T::*member) {
+    template <typename M, typename Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Field(std::string name, M Owner::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = Codec<M>::Name();
@@ -45,8 +46,9 @@ public:
         return *this;
     }
 
-    template <typename R, typename... P>
-    TypeBuilder& Operation(std::string name, R (T::*method)(P...)) {
+    template <typename R, typename Owner, typename... P>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Operation(std::string name, R (Owner::*method)(P...)) {
         OperationInfo op;
         op.name = name;
         op.arity = sizeof...(P);
@@ -100,6 +102,7 @@ bool RegisterComponentType(const char* name) {
     info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
     TypeBuilder<T> builder(info);
+    builder.Operation("SetEnabled", &Component::SetEnabled);
     T::Describe(builder);
     return true;
 }

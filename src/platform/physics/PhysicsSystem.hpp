@@ -1,18 +1,29 @@
 #pragma once
-// What the frame loop and game code need of physics. The Bullet-backed
-// implementation lives beside this header; a world without bodies uses
-// the empty one.
+// The world's physics: every object with colliders becomes a body of the
+// Bullet world (dynamic or kinematic with a PhysicsBody, static without).
+// Nodes are the truth for placement: before each step every body whose node
+// moved is placed there; after it dynamic bodies write their pose back.
+// Collision begins and trigger entries go to the components of both objects.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
-#include "platform/core/Vec3.hpp"
+#include "platform/core/Quat.hpp"
+#include "platform/physics/CollisionMatrix.hpp"
+#include "platform/physics/PhysicsBodyId.hpp"
+#include "platform/scene/Ref.hpp"
 
 namespace ff {
 
+class World;
 class SceneObject;
+class BulletWorld;
+struct Collision;
 
-struct RayHit {
+struct RaycastHit {
     SceneObject* object = nullptr;
     Vec3 point;
     Vec3 normal;
@@ -21,19 +32,47 @@ struct RayHit {
 
 class PhysicsSystem {
 public:
-    virtual ~PhysicsSystem() = default;
-    // One fixed step: push moved placements, simulate, write poses back, and
-    // tell components about collision begins and trigger entries.
-    virtual void Step(float seconds) = 0;
-    // Nearest collider hit along the ray on the layers of `layerMask`, triggers included.
-    virtual std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                          uint32_t layerMask) = 0;
-};
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem();
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-class NoPhysics final : public PhysicsSystem {
-public:
-    void Step(float) override {}
-    std::optional<RayHit> Raycast(Vec3, Vec3, float, uint32_t) override { return std::nullopt; }
+    // One fixed step: placements in, simulation, poses out, callbacks.
+    void Step(float seconds);
+    // Nearest collider on the layers of `layerMask` along the ray, triggers included.
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask);
+
+    void SetGravity(Vec3 gravity);
+    void SetLayersCollide(int a, int b, bool collide);
+    // Every layer meets every layer again (a new scene starts from this).
+    void ResetLayers();
+
+    // Colliders or the body of `object` changed: rebuild its body.
+    void Refresh(SceneObject& object);
+    PhysicsBodyId BodyOf(const SceneObject& object) const;
+    BulletWorld& Bullet() { return *bullet_; }
+    size_t BodyCount() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Ref<SceneObject> object;
+        PhysicsBodyId body;
+        Vec3 lastPosition;
+        Quat lastRotation;
+        bool dynamic = false;
+    };
+
+    void PushPlacements();
+    void PullPoses();
+    void DispatchContacts();
+    void Remove(size_t index);
+    Entry* EntryOf(PhysicsBodyId body);
+
+    World& world_;
+    std::unique_ptr<BulletWorld> bullet_;
+    std::vector<Entry> entries_;
+    std::unordered_map<uint32_t, size_t> byObjectSlot_;  // object handle slot -> entry
+    std::unordered_map<uint32_t, size_t> byBodyIndex_;   // body index -> entry
 };
 
 }  // namespace ff

@@ -22,7 +22,7 @@ World::World(WorldServices services) : services_(std::move(services)) {
     sequences_ = std::make_unique<SequenceScheduler>(time_);
     random_ = std::make_unique<Random>(services_.randomSeed);
     keyboard_ = std::make_unique<Keyboard>();
-    physics_ = std::make_unique<NoPhysics>();
+    physics_ = std::make_unique<PhysicsSystem>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
 }
 
@@ -33,8 +33,6 @@ World::~World() {
     FlushDestroyed();
     sequences_->StopAll();
 }
-
-void World::SetPhysics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
 
 void World::Tick(float realSeconds) {
     time_.BeginFrame(realSeconds);

@@ -66,7 +66,6 @@ public:
     Random& GetRandom() { return *random_; }
     Keyboard& GetKeyboard() { return *keyboard_; }
     PhysicsSystem& GetPhysics() { return *physics_; }
-    void SetPhysics(std::unique_ptr<PhysicsSystem> physics);
     UiSystem& GetUi() { return *ui_; }
     ScreenSize GetScreen() const { return screen_; }
     void SetScreen(ScreenSize size) { screen_ = size; }
