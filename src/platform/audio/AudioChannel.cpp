@@ -1,0 +1,78 @@
+#include "platform/audio/AudioChannel.hpp"
+
+#include "platform/audio/SoundSynth.hpp"
+#include "platform/data/TypeRegistry.hpp"
+#include "platform/scene/World.hpp"
+
+namespace ff {
+
+void AudioChannel::Describe(TypeBuilder<AudioChannel>& type) {
+    type.Operation("Play", &AudioChannel::Play);
+    type.Operation("Stop", &AudioChannel::Stop);
+    type.Operation("SetVolume", &AudioChannel::SetVolume);
+    type.Operation("SetPitch", &AudioChannel::SetPitch);
+}
+FF_REGISTER_COMPONENT(AudioChannel)
+
+namespace {
+// {"type": "SoundClip", "synth": {...}}: sounds are made at load, not shipped as samples.
+[[maybe_unused]] const bool registeredClip = [] {
+    TypeInfo& info = TypeRegistry::Instance().Add(TypeInfo::Kind::Asset, "SoundClip", typeid(SoundClip));
+    info.loadAsset = [](const Json& document, LoadContext& ctx) -> std::shared_ptr<const void> {
+        if (!document.contains("synth")) return ctx.Fail("expected {\"synth\": {...}}"), nullptr;
+        PathGuard guard(ctx, "synth");
+        SynthSpec spec;
+        std::string error;
+        if (!SynthSpecFromJson(document["synth"], spec, error)) return ctx.Fail(error), nullptr;
+        std::string name = ctx.File();
+        if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+        if (name.ends_with(".json")) name.resize(name.size() - 5);
+        return std::make_shared<SoundClip>(Synthesize(spec, name));
+    };
+    return true;
+}();
+}  // namespace
+
+AudioChannel::~AudioChannel() {
+    if (voice_ && audio_) audio_->DestroyVoice(voice_);
+}
+
+void AudioChannel::WhenDestroyed() {
+    if (voice_ && audio_) audio_->DestroyVoice(voice_);
+    voice_ = 0;
+}
+
+VoiceId AudioChannel::Voice() {
+    if (!voice_) {
+        audio_ = &GetWorld().GetAudio();
+        voice_ = audio_->CreateVoice();
+        audio_->SetClip(voice_, clip_);
+        audio_->SetVolume(voice_, volume_);
+        audio_->SetPitch(voice_, pitch_);
+        audio_->SetLoop(voice_, loop_);
+    }
+    return voice_;
+}
+
+void AudioChannel::SetClip(std::shared_ptr<const SoundClip> clip) {
+    clip_ = std::move(clip);
+    audio_ = &GetWorld().GetAudio();
+    audio_->SetClip(Voice(), clip_);
+}
+void AudioChannel::SetVolume(float volume) {
+    volume_ = volume;
+    GetWorld().GetAudio().SetVolume(Voice(), volume);
+}
+void AudioChannel::SetPitch(float pitch) {
+    pitch_ = pitch;
+    GetWorld().GetAudio().SetPitch(Voice(), pitch);
+}
+void AudioChannel::SetLoop(bool loop) {
+    loop_ = loop;
+    GetWorld().GetAudio().SetLoop(Voice(), loop);
+}
+void AudioChannel::Play() { GetWorld().GetAudio().Play(Voice()); }
+void AudioChannel::Stop() { GetWorld().GetAudio().Stop(Voice()); }
+bool AudioChannel::IsPlaying() const { return voice_ && audio_ && audio_->IsPlaying(voice_); }
+
+}  // namespace ff
