@@ -1,5 +1,5 @@
 // Draws a fight-like portrait frame offscreen many times and prints the cost:
-//   bench-render_frame [screenshot.png] [frames]
+//   bench-render_frame [screenshot.png] [frames] [msaa samples]
 // Lines: window_ms, renderer_init_ms, cpu_submit_ms (Draw only), frame_ms (Draw + GPU finish),
 // draw_calls, triangles.
 
@@ -169,6 +169,7 @@ void BuildFightFrame(ff::RenderFrame& f, int width, int height, float t) {
 int main(int argc, char** argv) {
     const std::string screenshot = argc > 1 ? argv[1] : "";
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 120;
+    const int samples = argc > 3 ? std::max(0, std::atoi(argv[3])) : 4;
     constexpr int kWidth = 1080, kHeight = 1920;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     options.width = kWidth;
     options.height = kHeight;
     options.vsync = false;
+    options.msaaSamples = samples;
     auto window = ff::SdlWindow::Create(options, error);
     if (!window) {
         std::fprintf(stderr, "window: %s\n", error.c_str());

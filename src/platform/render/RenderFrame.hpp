@@ -52,7 +52,7 @@ struct TrailDraw {
 
 struct ParticleDraw {
     Vec3 position;         // world space, camera-facing quad
-    float size = 0.1f;
+    float size = 0.1f;     // world units across
     Rgba color = Rgba::White();
 };
 

@@ -62,7 +62,6 @@ namespace ff {
     X(PFNGLACTIVETEXTUREPROC, activeTexture, glActiveTexture)               \
     X(PFNGLTEXIMAGE2DPROC, texImage2D, glTexImage2D)                        \
     X(PFNGLTEXPARAMETERIPROC, texParameteri, glTexParameteri)               \
-    X(PFNGLGENERATEMIPMAPPROC, generateMipmap, glGenerateMipmap)            \
     X(PFNGLDRAWARRAYSPROC, drawArrays, glDrawArrays)                        \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, drawElementsInstanced, glDrawElementsInstanced)
 

@@ -133,13 +133,17 @@ void main() {
 )";
 
 // Rounded rectangles from a signed distance (one pixel of anti-aliasing);
-// text from a signed-distance glyph atlas, sharp at any size.
+// text from a signed-distance glyph atlas, sharp at any size. Glyphs take four
+// samples per pixel so thin strokes of small text do not fall between pixels.
 const char* const kUiFragment = R"(
 in vec2 vLocal;
 in vec4 vShape;
 in vec4 vColor;
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
+float Ink(vec2 uv, float w) {
+    return smoothstep(0.502 - w, 0.502 + w, texture(uAtlas, uv).r);
+}
 void main() {
     float alpha;
     if (vShape.w < 0.5) {
@@ -149,9 +153,11 @@ void main() {
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         alpha = clamp(0.5 - d, 0.0, 1.0);
     } else {
-        float dist = texture(uAtlas, vLocal).r;
-        float w = max(fwidth(dist) * 0.7, 1e-3);
-        alpha = smoothstep(0.502 - w, 0.502 + w, dist);
+        float w = max(fwidth(texture(uAtlas, vLocal).r) * 0.5, 1e-3);
+        vec2 dx = dFdx(vLocal) * 0.25;
+        vec2 dy = dFdy(vLocal) * 0.25;
+        alpha = 0.25 * (Ink(vLocal + dx + dy, w) + Ink(vLocal + dx - dy, w) + Ink(vLocal - dx + dy, w) +
+                        Ink(vLocal - dx - dy, w));
     }
     alpha *= vColor.a;
     if (alpha < 0.004) discard;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasMaxHeight = 2048;
-constexpr int kPadding = 6;             // distance field reach around each glyph, bake pixels
+constexpr int kPadding = 8;             // distance field reach around each glyph, bake pixels
 constexpr unsigned char kOnEdge = 128;  // the shader's 0.502
 constexpr float kDistanceScale = static_cast<float>(kOnEdge) / kPadding;
 constexpr int kQuestionMark = '?' - 32;

@@ -26,7 +26,7 @@ struct GlyphQuad {
 
 class TextAtlas {
 public:
-    static constexpr float kBakeSize = 48.0f;  // line height the atlas is baked at
+    static constexpr float kBakeSize = 64.0f;  // line height the atlas is baked at
 
     bool Load(const std::string& fontDirectory, std::string& error);
 
