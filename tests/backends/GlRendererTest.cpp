@@ -10,6 +10,7 @@
 #include "platform/render/CameraMath.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/window/sdl/SdlWindow.hpp"
+#include "GlDriverLeaks.hpp"
 
 namespace ff {
 namespace {
@@ -106,6 +107,7 @@ protected:
         std::string error;
         window_ = SdlWindow::Create(options, error);
         ASSERT_TRUE(window_) << error;
+        PinLoadedLibraries();
         int w = 0, h = 0;
         window_->DrawableSize(w, h);
         ASSERT_EQ(w, kWidth);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/window/sdl/SdlWindow.hpp"
+#include "GlDriverLeaks.hpp"
 
 namespace ff {
 namespace {
@@ -29,6 +30,7 @@ protected:
         std::string error;
         window_ = SdlWindow::Create(options, error);
         ASSERT_TRUE(window_) << error;
+        PinLoadedLibraries();
         window_->PollEvents(events_);  // whatever creating the window reported
     }
 
@@ -182,11 +184,22 @@ TEST_F(SdlWindowTest, LosingFocusOrGoingToTheBackgroundReleasesHeldPointers) {
     EXPECT_EQ(events[7].pointer.pointerId, 1);
 }
 
-TEST_F(SdlWindowTest, ReportsDrawableSizeAndFullscreenSwitches) {
+TEST_F(SdlWindowTest, ReportsDrawableSizeResizesAndFullscreenSwitches) {
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);
+
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 300, 400);
+    const auto& events = Poll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Kind::Resized);
+    EXPECT_EQ(events[0].width, 300);
+    EXPECT_EQ(events[0].height, 400);
+    // Pointers follow the new size.
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.0f);
+    ExpectPointer(Poll().at(0), PKind::Down, 1, 150.0f, 400.0f);
+
     EXPECT_FALSE(window_->IsFullscreen());
     if (window_->SetFullscreen(true)) {
         EXPECT_TRUE(window_->IsFullscreen());
