@@ -4,7 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 
 #include "platform/render/CameraMath.hpp"
 #include "platform/render/gl/GlEffectsPass.hpp"

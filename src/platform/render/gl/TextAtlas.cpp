@@ -7,15 +7,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/render/gl/DistanceField.hpp"
+
 namespace ff {
 
 namespace {
 
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasMaxHeight = 2048;
-constexpr int kPadding = 8;             // distance field reach around each glyph, bake pixels
-constexpr unsigned char kOnEdge = 128;  // the shader's 0.502
-constexpr float kDistanceScale = static_cast<float>(kOnEdge) / kPadding;
+constexpr int kPadding = 8;  // distance field reach around each glyph, bake pixels
 constexpr int kQuestionMark = '?' - 32;
 
 int CodepointOf(int glyphIndex) { return glyphIndex < 95 ? glyphIndex + 32 : glyphIndex - 95 + 160; }
@@ -41,79 +41,17 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-struct DistanceScratch {
-    std::vector<double> outer, inner, f, z;
-    std::vector<int> v;
-};
-
-// Squared distance to the nearest zero along one row or column: the lower
-// envelope of parabolas (Felzenszwalb and Huttenlocher), linear in its length.
-void DistanceTransform1d(double* grid, int offset, int stride, int length, DistanceScratch& s) {
-    constexpr double kInf = 1e20;
-    for (int q = 0; q < length; ++q) s.f[static_cast<size_t>(q)] = grid[offset + q * stride];
-    s.v[0] = 0;
-    s.z[0] = -kInf;
-    s.z[1] = kInf;
-    for (int q = 1, k = 0; q < length; ++q) {
-        double cut = 0;
-        do {
-            const int r = s.v[static_cast<size_t>(k)];
-            cut = (s.f[static_cast<size_t>(q)] - s.f[static_cast<size_t>(r)] + q * q - r * r) / (2.0 * (q - r));
-        } while (cut <= s.z[static_cast<size_t>(k)] && --k > -1);
-        ++k;
-        s.v[static_cast<size_t>(k)] = q;
-        s.z[static_cast<size_t>(k)] = cut;
-        s.z[static_cast<size_t>(k) + 1] = kInf;
-    }
-    for (int q = 0, k = 0; q < length; ++q) {
-        while (s.z[static_cast<size_t>(k) + 1] < q) ++k;
-        const int r = s.v[static_cast<size_t>(k)];
-        grid[offset + q * stride] = s.f[static_cast<size_t>(r)] + (q - r) * (q - r);
-    }
-}
-
-void DistanceTransform2d(std::vector<double>& grid, int w, int h, DistanceScratch& s) {
-    for (int x = 0; x < w; ++x) DistanceTransform1d(grid.data(), x, w, h, s);
-    for (int y = 0; y < h; ++y) DistanceTransform1d(grid.data(), y * w, 1, w, s);
-}
-
-// Anti-aliased coverage to a signed distance field in place. Partly covered
-// pixels place the edge inside themselves, which keeps the field sub-pixel
-// exact from a plain rasterisation (far cheaper than tracing the outlines).
-void CoverageToDistance(std::vector<uint8_t>& field, int w, int h, DistanceScratch& s) {
-    constexpr double kInf = 1e20;
-    const size_t n = field.size();
-    s.outer.resize(n);
-    s.inner.resize(n);
-    const size_t longest = static_cast<size_t>(std::max(w, h));
-    s.f.resize(longest);
-    s.v.resize(longest);
-    s.z.resize(longest + 1);
-    for (size_t i = 0; i < n; ++i) {
-        const double a = field[i] / 255.0;
-        s.outer[i] = a >= 1.0 ? 0.0 : a <= 0.0 ? kInf : std::pow(std::max(0.0, 0.5 - a), 2.0);
-        s.inner[i] = a >= 1.0 ? kInf : a <= 0.0 ? 0.0 : std::pow(std::max(0.0, a - 0.5), 2.0);
-    }
-    DistanceTransform2d(s.outer, w, h, s);
-    DistanceTransform2d(s.inner, w, h, s);
-    for (size_t i = 0; i < n; ++i) {
-        const double outside = std::sqrt(s.outer[i]) - std::sqrt(s.inner[i]);
-        const double value = kOnEdge - outside * kDistanceScale;
-        field[i] = static_cast<uint8_t>(std::clamp(value + 0.5, 0.0, 255.0));
-    }
-}
-
 }  // namespace
 
 bool TextAtlas::Load(const std::string& fontDirectory, std::string& error) {
     pixels_.assign(static_cast<size_t>(kAtlasWidth) * kAtlasMaxHeight, 0);
     width_ = kAtlasWidth;
-    int penX = 1, penY = 1, rowHeight = 0;
+    Shelf shelf;
     const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
     for (int f = 0; f < 2; ++f) {
-        if (!Bake(fontDirectory + "/" + files[f], faces_[f], penX, penY, rowHeight, error)) return false;
+        if (!Bake(fontDirectory + "/" + files[f], faces_[f], shelf, error)) return false;
     }
-    height_ = penY + rowHeight + 1;
+    height_ = shelf.y + shelf.rowHeight + 1;
     height_ = (height_ + 3) / 4 * 4;
     pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
     for (Face& face : faces_) {
@@ -127,7 +65,7 @@ bool TextAtlas::Load(const std::string& fontDirectory, std::string& error) {
     return true;
 }
 
-bool TextAtlas::Bake(const std::string& path, Face& face, int& penX, int& penY, int& rowHeight, std::string& error) {
+bool TextAtlas::Bake(const std::string& path, Face& face, Shelf& shelf, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     const std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
@@ -143,7 +81,7 @@ bool TextAtlas::Bake(const std::string& path, Face& face, int& penX, int& penY, 
     face.lineGap = static_cast<float>(lineGap) * scale;
 
     std::vector<uint8_t> field;
-    DistanceScratch scratch;
+    DistanceField distance;
     for (int i = 0; i < kGlyphCount; ++i) {
         const int cp = CodepointOf(i);
         Glyph& g = face.glyphs[static_cast<size_t>(i)];
@@ -156,12 +94,14 @@ bool TextAtlas::Bake(const std::string& path, Face& face, int& penX, int& penY, 
         const int w = x1 - x0 + 2 * kPadding, h = y1 - y0 + 2 * kPadding;
         field.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         stbtt_MakeCodepointBitmap(&info, field.data() + kPadding * w + kPadding, x1 - x0, y1 - y0, w, scale, scale, cp);
-        CoverageToDistance(field, w, h, scratch);
-        if (penX + w + 1 > kAtlasWidth) {
-            penX = 1;
-            penY += rowHeight + 1;
-            rowHeight = 0;
+        distance.Build(field, w, h, kPadding);
+        // Glyphs go left to right in rows, one texel apart so filtering never mixes them.
+        if (shelf.x + w + 1 > kAtlasWidth) {
+            shelf.x = 1;
+            shelf.y += shelf.rowHeight + 1;
+            shelf.rowHeight = 0;
         }
+        const int penX = shelf.x, penY = shelf.y;
         if (penY + h + 1 > kAtlasMaxHeight) {
             error = "glyph atlas overflow";
             return false;
@@ -178,8 +118,8 @@ bool TextAtlas::Bake(const std::string& path, Face& face, int& penX, int& penY, 
         g.u1 = static_cast<float>(penX + w);
         g.v0 = static_cast<float>(penY);
         g.v1 = static_cast<float>(penY + h);
-        penX += w + 1;
-        rowHeight = std::max(rowHeight, h);
+        shelf.x += w + 1;
+        shelf.rowHeight = std::max(shelf.rowHeight, h);
     }
 
     face.kerning.assign(static_cast<size_t>(kAsciiCount) * kAsciiCount, 0.0f);

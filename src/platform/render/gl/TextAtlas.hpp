@@ -57,7 +57,11 @@ private:
         float ascent = 0, descent = 0, lineGap = 0;
     };
 
-    bool Bake(const std::string& path, Face& face, int& penX, int& penY, int& rowHeight, std::string& error);
+    struct Shelf {
+        int x = 1, y = 1, rowHeight = 0;  // the next free spot in the atlas
+    };
+
+    bool Bake(const std::string& path, Face& face, Shelf& shelf, std::string& error);
     float LineWidth(const Face& face, std::string_view line) const;
     float Kerning(const Face& face, int left, int right) const;
 
