@@ -3,14 +3,13 @@
 // Lines: window_ms, renderer_init_ms, cpu_submit_ms (Draw only), frame_ms (Draw + GPU finish),
 // draw_calls, triangles.
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/window/sdl/SdlWindow.hpp"
@@ -37,38 +36,13 @@ void AddMesh(ff::RenderFrame& f, ff::MeshShape shape, Vec3 at, Vec3 scale, Rgba 
     f.meshes.push_back(m);
 }
 
-void AddLine(ff::RenderFrame& f, Vec3 a, Vec3 b, float width, Rgba color) {
-    ff::LineDraw line;
-    line.firstPoint = static_cast<uint32_t>(f.linePoints.size());
-    line.pointCount = 2;
-    line.width = width;
-    line.color = color;
-    f.linePoints.push_back(a);
-    f.linePoints.push_back(b);
-    f.lines.push_back(line);
-}
-
 void AddRect(ff::RenderFrame& f, float x, float y, float w, float h, float radius, Rgba color) {
-    ff::UiDraw d;
-    d.kind = ff::UiDraw::Kind::Rect;
-    d.rect = {x, y, w, h, radius, color};
-    f.ui.push_back(d);
+    f.AddRect({x, y, w, h, radius, color});
 }
 
 void AddText(ff::RenderFrame& f, const char* text, float x, float y, float w, float h, float size, Rgba color,
              ff::TextAlign align, bool bold) {
-    ff::UiDraw d;
-    d.kind = ff::UiDraw::Kind::Text;
-    d.text.text = text;
-    d.text.x = x;
-    d.text.y = y;
-    d.text.width = w;
-    d.text.height = h;
-    d.text.size = size;
-    d.text.color = color;
-    d.text.align = align;
-    d.text.bold = bold;
-    f.ui.push_back(d);
+    f.AddText({text, x, y, w, h, size, color, align, bold});
 }
 
 struct Fighter {
@@ -89,7 +63,8 @@ void AddFighter(ff::RenderFrame& f, const Fighter& k, float t) {
         const float reach = side > 0 ? k.pull : 0.15f * std::sin(t * 2.0f);
         const Vec3 fist = base + Vec3{0.95f * static_cast<float>(side), 1.25f, k.facing * (0.75f - 0.45f * reach)};
         const Vec3 shoulder = base + Vec3{0.5f * static_cast<float>(side), 1.45f, 0};
-        AddLine(f, shoulder, fist, 0.16f, Rgba{k.body.r * 0.7f, k.body.g * 0.7f, k.body.b * 0.7f, 1});
+        const Vec3 arm[2] = {shoulder, fist};
+        f.AddLine(arm, 0.16f, Rgba{k.body.r * 0.7f, k.body.g * 0.7f, k.body.b * 0.7f, 1});
         AddMesh(f, ff::MeshShape::Sphere, fist, {0.6f, 0.6f, 0.6f}, k.fist, 0.5f);
         f.shadows.push_back({{fist.x, k.home.y, fist.z}, 0.34f, 0.3f});
     }
@@ -122,16 +97,12 @@ void BuildFightFrame(ff::RenderFrame& f, int width, int height, float t) {
     AddFighter(f, {{0, 0, 3.6f}, -1, {0.93f, 0.3f, 0.28f}, {0.3f, 0.28f, 0.34f}, 0.6f}, t);
 
     // The player's right fist has just been thrown: a trail behind it.
-    ff::TrailDraw trail;
-    trail.firstPoint = 0;
-    trail.pointCount = 12;
-    trail.width = 0.45f;
-    trail.color = {0.75f, 0.95f, 1.0f, 0.9f};
+    ff::TrailPoint trail[12];
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(11 - i) / 11.0f;
-        f.trailPoints.push_back({{0.95f + 0.9f * a * a, 1.25f - 0.15f * a, 0.75f + 0.45f * punch - 1.1f * a}, a});
+        trail[i] = {{0.95f + 0.9f * a * a, 1.25f - 0.15f * a, 0.75f + 0.45f * punch - 1.1f * a}, a};
     }
-    f.trails.push_back(trail);
+    f.AddTrail(trail, 0.45f, {0.75f, 0.95f, 1.0f, 0.9f});
 
     // Hit sparks on the opponent.
     for (int i = 0; i < 10; ++i) {

@@ -53,27 +53,6 @@ MeshDraw Mesh(MeshShape shape, Vec3 at, Vec3 scale, Rgba color, float emission =
     return m;
 }
 
-UiDraw Rect(float x, float y, float w, float h, float radius, Rgba color) {
-    UiDraw d;
-    d.kind = UiDraw::Kind::Rect;
-    d.rect = {x, y, w, h, radius, color};
-    return d;
-}
-
-UiDraw Text(const char* text, float x, float y, float w, float h, float size, Rgba color, TextAlign align) {
-    UiDraw d;
-    d.kind = UiDraw::Kind::Text;
-    d.text.text = text;
-    d.text.x = x;
-    d.text.y = y;
-    d.text.width = w;
-    d.text.height = h;
-    d.text.size = size;
-    d.text.color = color;
-    d.text.align = align;
-    return d;
-}
-
 const Rgba kSky{0.2f, 0.3f, 0.5f, 1};
 const Rgba kEmissiveRed{0.9f, 0.15f, 0.1f, 1};
 const Rgba kPanel{0.95f, 0.75f, 0.1f, 1};
@@ -132,7 +111,7 @@ struct Scene {
     Vec3 greenCentre{1.3f, 0.8f, 3.0f};
     Vec3 lineA{-2.0f, 2.4f, 1.0f}, lineB{2.0f, 2.4f, 1.0f};
     UiRectDraw panel{40, 60, 200, 120, 30, kPanel};
-    UiTextDraw label;
+    UiTextDraw label{"Hi 42", 300, 800, 200, 80, 48, kWhite, TextAlign::Center};
 
     Scene() {
         frame.meshes.push_back(Mesh(MeshShape::Box, {0, -0.5f, 4}, {12, 1, 16}, {0.8f, 0.8f, 0.8f}));
@@ -140,16 +119,16 @@ struct Scene {
         frame.meshes.push_back(Mesh(MeshShape::Sphere, greenCentre, {1.2f, 1.2f, 1.2f}, {0.1f, 0.85f, 0.2f}));
         frame.meshes.push_back(Mesh(MeshShape::Sphere, {0, 0.5f, 6}, {1, 1, 1}, {0.2f, 0.3f, 0.9f}));
         frame.shadows.push_back({{1.3f, 0, 3}, 0.8f, 0.4f});
-        frame.linePoints = {lineA, lineB};
-        frame.lines.push_back({0, 2, 0.25f, kArm});
+        const Vec3 line[2] = {lineA, lineB};
+        frame.AddLine(line, 0.25f, kArm);
+        TrailPoint trail[6];
         for (int i = 0; i < 6; ++i) {
-            frame.trailPoints.push_back({{-2.5f + 0.5f * static_cast<float>(i), 3.2f, 3}, 1.0f - static_cast<float>(i) / 5.0f});
+            trail[i] = {{-2.5f + 0.5f * static_cast<float>(i), 3.2f, 3}, 1.0f - static_cast<float>(i) / 5.0f};
         }
-        frame.trails.push_back({0, 6, 0.4f, {1, 1, 1, 1}});
+        frame.AddTrail(trail, 0.4f, kWhite);
         frame.particles.push_back({{0, 2, 2}, 0.3f, {1, 1, 0, 1}});
-        frame.ui.push_back(Rect(panel.x, panel.y, panel.width, panel.height, panel.cornerRadius, panel.color));
-        frame.ui.push_back(Text("Hi 42", 300, 800, 200, 80, 48, kWhite, TextAlign::Center));
-        label = frame.ui.back().text;
+        frame.AddRect(panel);
+        frame.AddText(label);
     }
 };
 
@@ -245,10 +224,10 @@ TEST_F(GlRendererTest, AlignsTextInsideItsLabelAndMeasuresIt) {
     const float labelX = 60, labelW = 420, rowH = 100;
     const TextAlign aligns[3] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
     for (int row = 0; row < 3; ++row) {
-        frame.ui.push_back(Text("Align", labelX, 200 + rowH * static_cast<float>(row), labelW, rowH, size, kWhite, aligns[row]));
+        frame.AddText({"Align", labelX, 200 + rowH * static_cast<float>(row), labelW, rowH, size, kWhite, aligns[row]});
     }
     // Two lines centred vertically in a tall label.
-    frame.ui.push_back(Text("Align\nAl", labelX, 600, labelW, 300, size, kWhite, TextAlign::Left));
+    frame.AddText({"Align\nAl", labelX, 600, labelW, 300, size, kWhite, TextAlign::Left});
     renderer_->Draw(frame);
     Image image;
     ASSERT_TRUE(image.Read(*renderer_));

@@ -57,9 +57,9 @@ void main() {
     vec3 base = pow(vColor.rgb, vec3(2.2));
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     float wrapped = max((dot(n, uToLight) + 0.3) / 1.3, 0.0);
-    float spec = pow(max(dot(n, normalize(uToLight + v)), 0.0), 48.0) * 0.18;
+    float specular = pow(max(dot(n, normalize(uToLight + v)), 0.0), 48.0) * 0.18;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 2.5) * vSurface.x;
-    vec3 lit = base * (ambient + wrapped * uLightColor) + spec * uLightColor + rim * uRimColor;
+    vec3 lit = base * (ambient + wrapped * uLightColor) + specular * uLightColor + rim * uRimColor;
     vec3 color = mix(lit, base, clamp(vSurface.y, 0.0, 1.0));
     color = mix(color, pow(uFogColor, vec3(2.2)), smoothstep(uFog.x, uFog.y, dist));
     fragColor = vec4(pow(color, vec3(1.0 / 2.2)), vColor.a);
