@@ -5,7 +5,9 @@
 // bottom-left corner of the window.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Mat4.hpp"
@@ -52,7 +54,7 @@ struct TrailDraw {
 
 struct ParticleDraw {
     Vec3 position;         // world space, camera-facing quad
-    float size = 0.1f;
+    float size = 0.1f;     // world units across
     Rgba color = Rgba::White();
 };
 
@@ -103,6 +105,26 @@ struct RenderFrame {
     std::vector<TrailPoint> trailPoints;
     std::vector<ParticleDraw> particles;
     std::vector<UiDraw> ui;
+
+    // Append helpers that keep the shared point arrays and the UI list in step.
+    void AddLine(std::span<const Vec3> points, float width, Rgba color) {
+        lines.push_back({static_cast<uint32_t>(linePoints.size()), static_cast<uint32_t>(points.size()), width, color});
+        linePoints.insert(linePoints.end(), points.begin(), points.end());
+    }
+    void AddTrail(std::span<const TrailPoint> points, float width, Rgba color) {
+        trails.push_back({static_cast<uint32_t>(trailPoints.size()), static_cast<uint32_t>(points.size()), width, color});
+        trailPoints.insert(trailPoints.end(), points.begin(), points.end());
+    }
+    void AddRect(const UiRectDraw& rect) {
+        UiDraw& d = ui.emplace_back();
+        d.kind = UiDraw::Kind::Rect;
+        d.rect = rect;
+    }
+    void AddText(UiTextDraw text) {
+        UiDraw& d = ui.emplace_back();
+        d.kind = UiDraw::Kind::Text;
+        d.text = std::move(text);
+    }
 
     void Clear() {
         meshes.clear();

@@ -1,0 +1,29 @@
+#include "platform/render/gl/GlFunctions.hpp"
+
+#include <cstring>
+
+namespace ff {
+
+namespace {
+// Object-to-function pointer casts are only conditionally supported; copying the
+// bits is the portable way to take what the loader hands back.
+template <typename Fn>
+bool Take(Fn& out, void* address) {
+    static_assert(sizeof(Fn) == sizeof(void*));
+    std::memcpy(&out, &address, sizeof(out));
+    return address != nullptr;
+}
+}  // namespace
+
+bool GlFunctions::Load(void* (*getProc)(const char*), const char** missing) {
+#define FF_GL_LOAD(type, field, name)                     \
+    if (!Take(field, getProc(#name))) {                   \
+        if (missing) *missing = #name;                    \
+        return false;                                     \
+    }
+    FF_GL_FUNCTION_LIST(FF_GL_LOAD)
+#undef FF_GL_LOAD
+    return true;
+}
+
+}  // namespace ff

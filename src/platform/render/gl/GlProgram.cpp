@@ -1,0 +1,76 @@
+#include "platform/render/gl/GlProgram.hpp"
+
+#include <vector>
+
+namespace ff {
+
+namespace {
+
+std::string InfoLog(const GlFunctions& gl, GLuint object, bool program) {
+    GLint length = 0;
+    if (program) {
+        gl.getProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        gl.getShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
+    if (program) {
+        gl.getProgramInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    } else {
+        gl.getShaderInfoLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    }
+    return text.data();
+}
+
+GLuint Compile(const GlFunctions& gl, GLenum type, bool gles, const char* body, std::string& error) {
+    const char* header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const char* sources[] = {header, body};
+    const GLuint shader = gl.createShader(type);
+    gl.shaderSource(shader, 2, sources, nullptr);
+    gl.compileShader(shader);
+    GLint ok = 0;
+    gl.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        error = (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(gl, shader, false);
+        gl.deleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GlProgram::~GlProgram() {
+    if (gl_ && id_) gl_->deleteProgram(id_);
+}
+
+bool GlProgram::Build(const GlFunctions& gl, bool gles, const char* vertexBody, const char* fragmentBody,
+                      const char* name, std::string& error) {
+    gl_ = &gl;
+    const GLuint vs = Compile(gl, GL_VERTEX_SHADER, gles, vertexBody, error);
+    const GLuint fs = vs ? Compile(gl, GL_FRAGMENT_SHADER, gles, fragmentBody, error) : 0;
+    if (!vs || !fs) {
+        if (vs) gl.deleteShader(vs);
+        error = std::string(name) + " " + error;
+        return false;
+    }
+    id_ = gl.createProgram();
+    gl.attachShader(id_, vs);
+    gl.attachShader(id_, fs);
+    gl.linkProgram(id_);
+    gl.deleteShader(vs);
+    gl.deleteShader(fs);
+    // Mesa's disk cache can report a compile success for stale source; the link
+    // status is the one to trust.
+    GLint linked = 0;
+    gl.getProgramiv(id_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        error = std::string(name) + " link: " + InfoLog(gl, id_, true);
+        gl.deleteProgram(id_);
+        id_ = 0;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ff

@@ -1,0 +1,28 @@
+#pragma once
+// One linked shader program. Sources are written once in the GLES 3.0 /
+// WebGL2 subset; the version line is chosen at run time.
+
+#include <string>
+
+#include "platform/render/gl/GlFunctions.hpp"
+
+namespace ff {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    bool Build(const GlFunctions& gl, bool gles, const char* vertexBody, const char* fragmentBody,
+               const char* name, std::string& error);
+    void Use() const { gl_->useProgram(id_); }
+    GLint Uniform(const char* name) const { return gl_->getUniformLocation(id_, name); }
+
+private:
+    const GlFunctions* gl_ = nullptr;
+    GLuint id_ = 0;
+};
+
+}  // namespace ff

@@ -1,0 +1,19 @@
+#pragma once
+// Shader bodies, without the version line (GlProgram adds it).
+
+namespace ff::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kEffectVertex;
+extern const char* const kEffectFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+// Fragment styles of the effect batch (EffectVertex::style).
+inline constexpr float kStyleBlob = 0.0f;      // ground shadow: soft dark disc
+inline constexpr float kStyleTube = 1.0f;      // lines: solid, rounded shading
+inline constexpr float kStyleTrail = 2.0f;     // trails: soft across the width
+inline constexpr float kStyleParticle = 3.0f;  // particles: soft round dot
+
+}  // namespace ff::shaders

@@ -1,0 +1,115 @@
+#include "platform/render/gl/GlUiPass.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/core/MathHelpers.hpp"
+#include "platform/render/gl/GlShaders.hpp"
+
+namespace ff {
+
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+GlUiPass::~GlUiPass() {
+    if (!gl_) return;
+    gl_->deleteTextures(1, &texture_);
+    gl_->deleteBuffers(1, &buffer_);
+    gl_->deleteVertexArrays(1, &vao_);
+}
+
+bool GlUiPass::Init(const GlFunctions& gl, bool gles, const TextAtlas& atlas, std::string& error) {
+    gl_ = &gl;
+    atlas_ = &atlas;
+    if (!program_.Build(gl, gles, shaders::kUiVertex, shaders::kUiFragment, "ui", error)) return false;
+    uViewport_ = program_.Uniform("uViewport");
+    uAtlas_ = program_.Uniform("uAtlas");
+
+    gl.genTextures(1, &texture_);
+    gl.bindTexture(GL_TEXTURE_2D, texture_);
+    gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.texImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                  atlas.Pixels().data());
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    gl.genVertexArrays(1, &vao_);
+    gl.genBuffers(1, &buffer_);
+    gl.bindVertexArray(vao_);
+    gl.bindBuffer(GL_ARRAY_BUFFER, buffer_);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, x)));
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, shape)));
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    gl.bindVertexArray(0);
+    return true;
+}
+
+void GlUiPass::AddRect(const UiRectDraw& r) {
+    if (r.width <= 0.0f || r.height <= 0.0f || r.color.a <= 0.0f) return;
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const float cx = r.x + hw, cy = r.y + hh;
+    const float radius = Clamp(r.cornerRadius, 0.0f, std::min(hw, hh));
+    const uint8_t color[4] = {Byte(r.color.r), Byte(r.color.g), Byte(r.color.b), Byte(r.color.a)};
+    // One pixel of margin so the anti-aliased edge is not cut off.
+    const float ex = hw + 1.0f, ey = hh + 1.0f;
+    const float corners[6][2] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, -ey}, {ex, ey}, {-ex, ey}};
+    for (const auto& c : corners) {
+        vertices_.push_back({cx + c[0], cy + c[1], c[0], c[1], {hw, hh, radius, 0.0f},
+                             {color[0], color[1], color[2], color[3]}});
+    }
+}
+
+void GlUiPass::AddText(const UiTextDraw& text) {
+    if (text.text.empty() || text.size <= 0.0f || text.color.a <= 0.0f) return;
+    glyphs_.clear();
+    atlas_->Layout(text, glyphs_);
+    const uint8_t color[4] = {Byte(text.color.r), Byte(text.color.g), Byte(text.color.b), Byte(text.color.a)};
+    for (const GlyphQuad& g : glyphs_) {
+        const float corners[6][4] = {{g.x0, g.y0, g.u0, g.v1}, {g.x1, g.y0, g.u1, g.v1}, {g.x1, g.y1, g.u1, g.v0},
+                                     {g.x0, g.y0, g.u0, g.v1}, {g.x1, g.y1, g.u1, g.v0}, {g.x0, g.y1, g.u0, g.v0}};
+        for (const auto& c : corners) {
+            vertices_.push_back({c[0], c[1], c[2], c[3], {0, 0, 0, 1}, {color[0], color[1], color[2], color[3]}});
+        }
+    }
+}
+
+void GlUiPass::Draw(const RenderFrame& frame, RenderStats& stats) {
+    vertices_.clear();
+    for (const UiDraw& item : frame.ui) {
+        if (item.kind == UiDraw::Kind::Rect) {
+            AddRect(item.rect);
+        } else {
+            AddText(item.text);
+        }
+    }
+    if (vertices_.empty()) return;
+    const GlFunctions& gl = *gl_;
+    gl.bindBuffer(GL_ARRAY_BUFFER, buffer_);
+    if (vertices_.size() > capacity_) {
+        capacity_ = std::max(vertices_.size(), capacity_ * 2);
+        gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    }
+    gl.bufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    program_.Use();
+    gl.uniform2f(uViewport_, static_cast<float>(frame.viewportWidth), static_cast<float>(frame.viewportHeight));
+    gl.uniform1i(uAtlas_, 0);
+    gl.activeTexture(GL_TEXTURE0);
+    gl.bindTexture(GL_TEXTURE_2D, texture_);
+    gl.bindVertexArray(vao_);
+    gl.drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    gl.bindVertexArray(0);
+    stats.drawCalls += 1;
+    stats.triangles += static_cast<int>(vertices_.size() / 3);
+}
+
+}  // namespace ff

@@ -1,0 +1,47 @@
+#pragma once
+// The screen-space layer: rounded rectangles and text in list order, all in
+// one draw call (rectangles and glyphs share a shader and the glyph atlas).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderFrame.hpp"
+#include "platform/render/gl/GlFunctions.hpp"
+#include "platform/render/gl/GlProgram.hpp"
+#include "platform/render/gl/TextAtlas.hpp"
+
+namespace ff {
+
+class GlUiPass {
+public:
+    GlUiPass() = default;
+    ~GlUiPass();
+    GlUiPass(const GlUiPass&) = delete;
+    GlUiPass& operator=(const GlUiPass&) = delete;
+
+    // Uploads the atlas; the atlas must outlive the pass.
+    bool Init(const GlFunctions& gl, bool gles, const TextAtlas& atlas, std::string& error);
+    void Draw(const RenderFrame& frame, RenderStats& stats);
+
+private:
+    struct Vertex {
+        float x, y, localX, localY;
+        float shape[4];  // rect: half width, half height, corner radius, 0; glyph: 0, 0, 0, 1
+        uint8_t color[4];
+    };
+
+    void AddRect(const UiRectDraw& rect);
+    void AddText(const UiTextDraw& text);
+
+    const GlFunctions* gl_ = nullptr;
+    const TextAtlas* atlas_ = nullptr;
+    GlProgram program_;
+    GLint uViewport_ = -1, uAtlas_ = -1;
+    GLuint vao_ = 0, buffer_ = 0, texture_ = 0;
+    size_t capacity_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<GlyphQuad> glyphs_;
+};
+
+}  // namespace ff

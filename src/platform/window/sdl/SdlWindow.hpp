@@ -1,0 +1,89 @@
+#pragma once
+// The game's window: an SDL2 window with a GL 3.3 core context, or an
+// OpenGL ES 3.0 one where core is unavailable (or when asked for). High-DPI
+// aware: everything is reported in drawable pixels. Works headless with
+// SDL_VIDEODRIVER=offscreen.
+//
+// Pointers: the mouse is pointer 0 and, like a finger, exists only while
+// pressed: Down on the first button, Move while any button is held, Up when the
+// last one is released; plain hovering is not reported. Fingers are pointers
+// 1.. (the lowest free number at touch-down). SDL's synthetic mouse-from-touch
+// and touch-from-mouse events are dropped, so one press is one pointer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window/WindowEvent.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace ff {
+
+struct WindowOptions {
+    std::string title = "fistfight";
+    int width = 540;   // window size in screen units; a portrait phone shape
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool forceGles = false;
+    int msaaSamples = 4;  // dropped silently when the system cannot provide it
+};
+
+class SdlWindow {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    explicit SdlWindow(Private) {}
+    static std::unique_ptr<SdlWindow> Create(const WindowOptions& options, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool IsGles() const { return gles_; }
+    int MsaaSamples() const { return samples_; }
+    void DrawableSize(int& width, int& height) const;
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    bool SetVsync(bool on);
+    void MakeCurrent();
+    void Swap();
+
+    // Replaces the contents of `events` with what happened since the last call.
+    void PollEvents(std::vector<WindowEvent>& events);
+
+private:
+    bool Open(const WindowOptions& options, bool gles, int samples, std::string& error);
+    void Close();
+    void Translate(const SDL_Event& event, std::vector<WindowEvent>& events);
+    void TranslateMouse(const SDL_Event& event, std::vector<WindowEvent>& events);
+    void TranslateFinger(const SDL_Event& event, std::vector<WindowEvent>& events);
+    void ReleasePointers(std::vector<WindowEvent>& events);
+    void CheckDrawableSize(std::vector<WindowEvent>& events);
+    void Background(bool minimized, std::vector<WindowEvent>& events);
+
+    static constexpr int kMaxFingers = 10;
+    struct FingerSlot {
+        bool used = false;
+        int64_t fingerId = 0;
+        float x = 0, y = 0;
+    };
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool videoInitialised_ = false;
+    bool gles_ = false;
+    int samples_ = 0;
+    bool minimized_ = false;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    uint32_t mouseButtons_ = 0;
+    float mouseX_ = 0, mouseY_ = 0;
+    FingerSlot fingers_[kMaxFingers];
+};
+
+}  // namespace ff
