@@ -35,7 +35,7 @@ bool ParseJsonText(const std::string& text, const std::string& file, Json& out, 
     try {
         out = Json::parse(text, nullptr, true, true);
         return true;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers out of range
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep the human part.
         std::string what = e.what();
         if (const size_t at = what.find("parse error"); at != std::string::npos) what = what.substr(at);

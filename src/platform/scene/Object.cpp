@@ -18,9 +18,10 @@ struct SlotTable {
     uint32_t live = 0;
 };
 
+// Never destroyed: objects held in statics may still die (and ask) at exit.
 SlotTable& Table() {
-    static SlotTable table;
-    return table;
+    static SlotTable* const table = new SlotTable();
+    return *table;
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds every target (debug, warnings as errors) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --with-test-tools
+jobs=$(nproc); (( jobs > 16 )) && jobs=16
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
