@@ -25,9 +25,13 @@ void UiSystem::Layout() {
     for (const auto& root : world_.SceneRoots()) {
         if (root->ActiveInHierarchy() && root->GetComponent<Canvas>()) canvases_.push_back(root.get());
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](SceneObject* a, SceneObject* b) {
-        return a->GetComponent<Canvas>()->sortOrder < b->GetComponent<Canvas>()->sortOrder;
-    });
+    // Insertion sort: stable, and it never allocates (there are only a few canvases).
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        for (size_t j = i; j > 0 && canvases_[j]->GetComponent<Canvas>()->sortOrder <
+                                        canvases_[j - 1]->GetComponent<Canvas>()->sortOrder;
+             --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
+    }
     const ScreenSize screen = world_.GetScreen();
     for (SceneObject* root : canvases_) {
         Canvas& canvas = *root->GetComponent<Canvas>();
