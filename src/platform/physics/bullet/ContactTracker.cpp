@@ -75,14 +75,23 @@ void ContactTracker::AddPoints(ContactBegin& begin, btDispatcher& dispatcher, in
     const bool swapped = ObjectTag::Slot(*manifold->getBody0()) != static_cast<int>(begin.a.index);
     for (int p = 0; p < manifold->getNumContacts() && begin.pointCount < ContactBegin::kMaxPoints; ++p) {
         const btManifoldPoint& point = manifold->getContactPoint(p);
-        const Vec3 on0 = FromBt(point.getPositionWorldOnA());
-        const Vec3 on1 = FromBt(point.getPositionWorldOnB());
+        // The manifold's world points are from before this step moved the bodies:
+        // place the local points with the poses the step ended with.
+        Vec3 on0 = FromBt(manifold->getBody0()->getWorldTransform() * point.m_localPointA);
+        Vec3 on1 = FromBt(manifold->getBody1()->getWorldTransform() * point.m_localPointB);
         const Vec3 normalOn1 = FromBt(point.m_normalWorldOnB);
+        const float sweptRadius = static_cast<float>(manifold->getBody0()->getCcdSweptSphereRadius());
+        if (point.m_localPointA.isZero() && sweptRadius > 0.0f) {
+            // A swept (predictive) contact holds the centre of the sweeping sphere
+            // where it meets the other body; the touch is one radius further on.
+            on1 = on1 - normalOn1 * sweptRadius;
+            on0 = on1;
+        }
         ContactPoint& out = begin.points[static_cast<std::size_t>(begin.pointCount++)];
         out.onA = swapped ? on1 : on0;
         out.onB = swapped ? on0 : on1;
         out.normal = swapped ? -normalOn1 : normalOn1;
-        out.distance = point.getDistance();
+        out.distance = Dot(on0 - on1, normalOn1);
     }
 }
 
