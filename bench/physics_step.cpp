@@ -16,6 +16,10 @@
 #include "platform/core/MathHelpers.hpp"
 #include "platform/physics/bullet/BulletWorld.hpp"
 #include "platform/physics/bullet/LayerPairFilter.hpp"
+#include "platform/physics/Colliders.hpp"
+#include "platform/physics/PhysicsBody.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
+#include "platform/scene/World.hpp"
 
 namespace ff {
 namespace {
@@ -80,6 +84,74 @@ class LayerBackend {
     }
 
     BulletWorld world_;
+};
+
+// ---- The scene layer ---------------------------------------------------
+// The whole engine layer as the game uses it: objects with PhysicsBody and
+// collider components, placement pushed from nodes, poses written back,
+// begins dispatched to the objects' components.
+
+class SceneBackend {
+  public:
+    using Handle = SceneObject*;
+
+    SceneBackend() { world_.GetPhysics().SetGravity({0.0f, -9.81f, 0.0f}); }
+
+    Handle AddBox(Vec3 half, Vec3 at) {
+        SceneObject& o = Object(at);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.size = half * 2.0f;
+        box.layer = 12;
+        return Activate(o);
+    }
+    Handle AddTorso(float radius, float height, Vec3 at) {
+        SceneObject& o = Object(at);
+        auto& capsule = o.AddComponent<CapsuleCollider>();
+        capsule.radius = radius;
+        capsule.height = height;
+        capsule.layer = 9;
+        auto& body = o.AddComponent<PhysicsBody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        return Activate(o);
+    }
+    Handle AddBall(float radius, float mass, Vec3 at, bool fist) {
+        SceneObject& o = Object(at);
+        auto& sphere = o.AddComponent<SphereCollider>();
+        sphere.radius = radius;
+        sphere.layer = fist ? 8 : 10;
+        auto& body = o.AddComponent<PhysicsBody>();
+        body.mass = mass;
+        body.useGravity = false;
+        body.continuous = fist;
+        body.freezeRotation = true;
+        return Activate(o);
+    }
+
+    Vec3 Position(Handle h) const { return h->GetNode().WorldPosition(); }
+    Vec3 Velocity(Handle h) const { return h->GetComponent<PhysicsBody>()->Velocity(); }
+    void SetVelocity(Handle h, Vec3 v) { h->GetComponent<PhysicsBody>()->SetVelocity(v); }
+    void AddVelocityChange(Handle h, Vec3 dv) { h->GetComponent<PhysicsBody>()->AddVelocityChange(dv); }
+    void AddForce(Handle h, Vec3 f) { h->GetComponent<PhysicsBody>()->AddForce(f); }
+    void SetKinematic(Handle h, bool kinematic) { h->GetComponent<PhysicsBody>()->SetKinematic(kinematic); }
+    void Place(Handle h, Vec3 at) { h->GetNode().SetWorldPosition(at); }
+    int Step() {
+        world_.GetPhysics().Step(kStep);
+        return 0;
+    }
+
+  private:
+    SceneObject& Object(Vec3 at) {
+        SceneObject& o = world_.CreateObject("body", nullptr, false);
+        o.GetNode().SetLocalPosition(at);
+        return o;
+    }
+    static Handle Activate(SceneObject& o) {
+        o.SetActive(true);
+        return &o;
+    }
+
+    World world_{{}};
 };
 
 // ---- Bare Bullet --------------------------------------------------------
@@ -361,17 +433,20 @@ RunResult Run() {
 int main() {
     using namespace ff;
     Run<LayerBackend>();  // warm-up
+    Run<SceneBackend>();
     Run<BareBackend<false>>();
     Run<BareBackend<true>>();
     std::vector<double> layer;
     std::vector<double> bare;
     std::vector<double> tuned;
+    std::vector<double> scene;
     RunResult last{};
     for (int i = 0; i < kRuns; ++i) {
         last = Run<LayerBackend>();
         layer.push_back(last.microsecondsPerStep);
         bare.push_back(Run<BareBackend<false>>().microsecondsPerStep);
         tuned.push_back(Run<BareBackend<true>>().microsecondsPerStep);
+        scene.push_back(Run<SceneBackend>().microsecondsPerStep);
     }
     // The machine is shared: the median of interleaved runs is the fair figure.
     const auto median = [](std::vector<double>& v) {
@@ -381,6 +456,7 @@ int main() {
     const double layerUs = median(layer);
     const double bareUs = median(bare);
     const double tunedUs = median(tuned);
+    const double sceneUs = median(scene);
     std::printf("steps_per_run: %d\n", kStepsPerRun);
     std::printf("runs: %d\n", kRuns);
     std::printf("layer_step_us: %.2f\n", layerUs);
@@ -388,6 +464,8 @@ int main() {
     std::printf("layer_over_bare: %.3f\n", layerUs / bareUs);
     std::printf("bare_tuned_step_us: %.2f\n", tunedUs);
     std::printf("layer_over_bare_tuned: %.3f\n", layerUs / tunedUs);
+    std::printf("scene_layer_step_us: %.2f\n", sceneUs);
+    std::printf("scene_layer_over_bare: %.3f\n", sceneUs / bareUs);
     std::printf("contact_begins_per_run: %d\n", last.begins);
     std::printf("pose_hash: %016llx\n", static_cast<unsigned long long>(last.hash));
     return 0;
