@@ -86,6 +86,8 @@ TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
          "operation": "SetEnabled", "args": [false]},
         {"frame": 1, "do": "call", "object": "EnemyName", "operation": "SetActive", "args": [false]},
         {"frame": 1, "do": "joystick", "object": "PunchArea", "horizontal": 0.25, "vertical": -2},
+        {"frame": 1, "do": "call", "object": "Player/Body", "component": "MeshView", "operation": "SetMaterial",
+         "args": ["materials/EnemyBody"]},
         {"frame": 2, "do": "dump"},
         {"frame": 3, "do": "loadScene", "scene": "Arena"},
         {"frame": 3, "do": "dump"}
@@ -102,6 +104,7 @@ TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
     json axes = ComponentOf(ObjectAt(changed, "Hud/PunchArea"), "Joystick")["fields"];
     EXPECT_NEAR(axes["horizontal"].get<double>(), 0.25, 1e-6);
     EXPECT_NEAR(axes["vertical"].get<double>(), -1.0, 1e-6);  // clamped
+    EXPECT_EQ(ComponentOf(ObjectAt(changed, "Player/Body"), "MeshView")["fields"]["material"], "materials/EnemyBody");
 
     // A fresh copy of the scene; the clock runs on.
     const json& reloaded = dumps[1];
