@@ -11,9 +11,14 @@ int main(int argc, char** argv) {
     ff::AppOptions options;
     std::string error;
     switch (ff::ParseAppOptions(argc, argv, options, error)) {
-        case ff::ParseOutcome::Help: std::fputs(ff::AppUsage("fistfight").c_str(), stdout); return 0;
-        case ff::ParseOutcome::Error: std::fprintf(stderr, "fistfight: %s\nTry fistfight --help.\n", error.c_str()); return 2;
-        case ff::ParseOutcome::Run: break;
+        case ff::ParseOutcome::Help:
+            std::fputs(ff::AppUsage("fistfight").c_str(), stdout);
+            return 0;
+        case ff::ParseOutcome::Error:
+            std::fprintf(stderr, "fistfight: %s\nTry fistfight --help.\n", error.c_str());
+            return 2;
+        case ff::ParseOutcome::Run:
+            break;
     }
     return options.headless ? ff::RunScriptedGame(options) : ff::RunWindowedGame(options);
 }

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -38,13 +38,17 @@ GameRun RunGame(const std::vector<std::string>& args, const Environment& env, in
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
         bool replaced = false;
-        for (const auto& [name, value] : env) replaced = replaced || entry.rfind(name + "=", 0) == 0;
+        for (const auto& [name, value] : env)
+            replaced = replaced || entry.rfind(name + "=", 0) == 0;
         if (!replaced) envStrings.push_back(entry);
     }
-    for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
+    for (const auto& [name, value] : env)
+        envStrings.push_back(name + "=" + value);
     std::vector<char*> argv, envp;
-    for (std::string& s : argStrings) argv.push_back(s.data());
-    for (std::string& s : envStrings) envp.push_back(s.data());
+    for (std::string& s : argStrings)
+        argv.push_back(s.data());
+    for (std::string& s : envStrings)
+        envp.push_back(s.data());
     argv.push_back(nullptr);
     envp.push_back(nullptr);
 
@@ -93,6 +97,8 @@ void TempFolder::Write(const std::string& name, const std::string& text) const {
     std::ofstream(root_ / name, std::ios::binary) << text;
 }
 
-std::string TempFolder::Read(const std::string& name) const { return ReadFile(root_ / name); }
+std::string TempFolder::Read(const std::string& name) const {
+    return ReadFile(root_ / name);
+}
 
 }  // namespace ff::test

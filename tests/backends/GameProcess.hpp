@@ -23,7 +23,7 @@ GameRun RunGame(const std::vector<std::string>& args, const Environment& env = {
 
 // A fresh folder under the test temp dir, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -33,7 +33,7 @@ public:
     void Write(const std::string& name, const std::string& text) const;
     std::string Read(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -25,7 +25,7 @@ using test::RunGame;
 using test::TempFolder;
 
 class Png {
-public:
+  public:
     explicit Png(const std::string& path) {
         unsigned char* data = stbi_load(path.c_str(), &width_, &height_, nullptr, 3);
         if (data) {
@@ -43,7 +43,8 @@ public:
     size_t DistinctColours() const {
         std::set<uint32_t> colours;
         for (size_t i = 0; i + 2 < rgb_.size(); i += 3)
-            colours.insert(static_cast<uint32_t>(rgb_[i]) << 16 | static_cast<uint32_t>(rgb_[i + 1]) << 8 | rgb_[i + 2]);
+            colours.insert(static_cast<uint32_t>(rgb_[i]) << 16 | static_cast<uint32_t>(rgb_[i + 1]) << 8 |
+                           rgb_[i + 2]);
         return colours.size();
     }
     // Pixels inside the box (top-left x0, y0, size w x h) that differ from `other`.
@@ -55,28 +56,38 @@ public:
         return count;
     }
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<unsigned char> rgb_;
 };
 
-Environment Offscreen() { return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}; }
+// Mesa's software driver keeps a few allocations for the life of the process
+// and is unloaded at exit (see GlDriverLeaks.hpp), so a sanitized game that
+// drew would report them; its own memory is checked by the headless runs.
+const std::pair<std::string, std::string> kNoDriverLeakReport{"ASAN_OPTIONS", "detect_leaks=0"};
+
+Environment Offscreen() {
+    return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, kNoDriverLeakReport};
+}
 
 TEST(GameWindow, APressHeldThroughSdlShowsOnScreenAndItsReleaseClicks) {
     TempFolder dir;
     // Window units from the top-left: (270, 700) lies on the punch area, the lower half.
     dir.Write("input.json", R"([
-        {"frame": 20, "screenshot": ")" + dir / "before.png" + R"("},
+        {"frame": 20, "screenshot": ")" +
+                                dir / "before.png" + R"("},
         {"frame": 21, "mouse": "down", "x": 270, "y": 700},
         {"frame": 30, "mouse": "move", "x": 320, "y": 690},
-        {"frame": 45, "screenshot": ")" + dir / "held.png" + R"("},
+        {"frame": 45, "screenshot": ")" +
+                                dir / "held.png" + R"("},
         {"frame": 50, "mouse": "up", "x": 320, "y": 690},
         {"frame": 160, "quit": true}
     ])");
     Environment env = {{"SDL_VIDEODRIVER", "offscreen"},
                        {"SDL_AUDIODRIVER", "disk"},
                        {"SDL_DISKAUDIOFILE", dir / "sound.raw"},
-                       {"FF_TEST_INPUT", dir / "input.json"}};
+                       {"FF_TEST_INPUT", dir / "input.json"},
+                       kNoDriverLeakReport};
     const GameRun run = RunGame({"--scene", "Arena", "--data-dir", dir / "data"}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -98,17 +109,17 @@ TEST(GameWindow, APressHeldThroughSdlShowsOnScreenAndItsReleaseClicks) {
     std::vector<float> samples(sound.size() / sizeof(float));
     std::memcpy(samples.data(), sound.data(), samples.size() * sizeof(float));
     float peak = 0.0f;
-    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    for (float s : samples)
+        peak = std::max(peak, std::fabs(s));
     EXPECT_GT(peak, 0.01f);
     EXPECT_TRUE(std::filesystem::exists(dir / "data/progress.db"));
 }
 
 TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
     TempFolder dir;
-    const GameRun run =
-        RunGame({"--screenshot", dir / "shot.png", "--frames", "3", "--window", "360x640", "--mute", "--data-dir",
-                 dir / "data"},
-                Offscreen());
+    const GameRun run = RunGame({"--screenshot", dir / "shot.png", "--frames", "3", "--window", "360x640",
+                                 "--mute", "--data-dir", dir / "data"},
+                                Offscreen());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Png shot(dir / "shot.png");
     EXPECT_EQ(shot.Width(), 360);
@@ -127,8 +138,8 @@ TEST(GameWindow, BenchModePrintsTheFrameCostsAsNameValueLines) {
         if (colon != std::string::npos) values[line.substr(0, colon)] = line.substr(colon + 2);
     }
     EXPECT_EQ(values["frames"], "20");
-    for (const char* name : {"frame_cpu_ms", "logic_ms", "physics_ms", "render_submit_ms", "draw_calls_per_frame",
-                             "heap_allocations_per_frame"}) {
+    for (const char* name : {"frame_cpu_ms", "logic_ms", "physics_ms", "render_submit_ms",
+                             "draw_calls_per_frame", "heap_allocations_per_frame"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(values.count(name)) << run.out;
         EXPECT_GE(std::stod(values[name]), 0.0);

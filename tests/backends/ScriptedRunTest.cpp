@@ -44,10 +44,12 @@ std::vector<json> JsonLines(const std::string& text) {
 TEST(ScriptedRun, PressHoldAndReleaseOnThePunchAreaShowInTheDumps) {
     TempFolder dir;
     // The default 540x960 screen: (270, 240) is in the lower half, on the punch area.
+    const std::string held = dir / "held.json";
     dir.Write("press.json", R"([
         {"frame": 10, "do": "pointerDown", "x": 270, "y": 240},
         {"frame": 20, "do": "pointerMove", "x": 300, "y": 240},
-        {"time": 0.5, "do": "dump", "file": ")" + dir / "held.json" + R"("},
+        {"time": 0.5, "do": "dump", "file": ")" +
+                                held + R"("},
         {"time": 0.75, "do": "pointerUp", "x": 300, "y": 240},
         {"frame": 46, "do": "dump"},
         {"frame": 47, "do": "end"},
@@ -56,14 +58,14 @@ TEST(ScriptedRun, PressHoldAndReleaseOnThePunchAreaShowInTheDumps) {
     const GameRun run = RunGame({"--headless", "--script", dir / "press.json", "--scene", "Arena"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    const json held = json::parse(dir.Read("held.json"));
-    EXPECT_EQ(held["frame"], 30);
-    EXPECT_NEAR(held["time"].get<double>(), 0.5, 1e-5);
-    EXPECT_EQ(held["scene"], "Arena");
-    json joystick = ComponentOf(ObjectAt(held, "Hud/PunchArea"), "Joystick")["fields"];
+    const json during = json::parse(dir.Read("held.json"));
+    EXPECT_EQ(during["frame"], 30);
+    EXPECT_NEAR(during["time"].get<double>(), 0.5, 1e-5);
+    EXPECT_EQ(during["scene"], "Arena");
+    json joystick = ComponentOf(ObjectAt(during, "Hud/PunchArea"), "Joystick")["fields"];
     EXPECT_EQ(joystick["held"], true);
     EXPECT_NEAR(joystick["horizontal"].get<double>(), 30.0 / 65.0, 1e-4);  // radius 130 at half scale
-    json knob = ObjectAt(held, "Hud/PunchArea/JoystickKnob");
+    json knob = ObjectAt(during, "Hud/PunchArea/JoystickKnob");
     EXPECT_EQ(knob["active"], true);
     EXPECT_NEAR(knob["position"][0].get<double>(), 300.0, 1e-3);
 
@@ -104,7 +106,8 @@ TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
     json axes = ComponentOf(ObjectAt(changed, "Hud/PunchArea"), "Joystick")["fields"];
     EXPECT_NEAR(axes["horizontal"].get<double>(), 0.25, 1e-6);
     EXPECT_NEAR(axes["vertical"].get<double>(), -1.0, 1e-6);  // clamped
-    EXPECT_EQ(ComponentOf(ObjectAt(changed, "Player/Body"), "MeshView")["fields"]["material"], "materials/EnemyBody");
+    EXPECT_EQ(ComponentOf(ObjectAt(changed, "Player/Body"), "MeshView")["fields"]["material"],
+              "materials/EnemyBody");
 
     // A fresh copy of the scene; the clock runs on.
     const json& reloaded = dumps[1];
@@ -131,7 +134,8 @@ TEST(ScriptedRun, BadScriptsStopWithOneLineNamingFilePathAndExpectation) {
         {R"([{"frame": 1, "do": "pointerUp", "x": 3, "y": "low"}])", ": /0/y: expected a number"},
         {R"([{"frame": 1, "do": "keyDown", "key": "Hyper"}])", ": /0/key: unknown key \"Hyper\""},
         {R"([{"frame": 1, "do": "dump", "to": "x"}])", ": /0/to: a dump action has no key \"to\""},
-        {R"([{"frame": 1, "do": "loadScene", "scene": "../Arena"}])", ": /0/scene: no scene named \"../Arena\""},
+        {R"([{"frame": 1, "do": "loadScene", "scene": "../Arena"}])",
+         ": /0/scene: no scene named \"../Arena\""},
         {R"([{"frame": 1, "do": "call", "object": "Hud", "component": "Nope", "operation": "X"}])",
          ": /0/component: unknown component type \"Nope\""},
         {R"([{"frame": 1, "do": "call", "object": "Hud", "component": "Joystick", "operation": "Explode"}])",
@@ -139,7 +143,8 @@ TEST(ScriptedRun, BadScriptsStopWithOneLineNamingFilePathAndExpectation) {
         // Found out when the action runs, with the same kind of message.
         {R"([{"frame": 2, "do": "joystick", "object": "Nobody"}])",
          ": /0 (frame 2): no object \"Nobody\" in scene \"Arena\""},
-        {R"([{"frame": 0, "do": "joystick", "object": "Hud"}])", ": /0 (frame 0): object \"Hud\" has no Joystick"},
+        {R"([{"frame": 0, "do": "joystick", "object": "Hud"}])",
+         ": /0 (frame 0): object \"Hud\" has no Joystick"},
         {R"([{"frame": 1, "do": "call", "object": "PunchArea", "component": "Joystick", "operation": "SetAxes",
               "args": [1, "left"]}])",
          ": /0/args/1: expected a number"},
@@ -176,7 +181,8 @@ TEST(CommandLine, BadArgumentsExitWithCodeTwoAndSayWhy) {
         {{"--fps", "30"}, "--fps applies to"},
         {{"--headless", "--script", "s.json", "--bench-frames", "3"}, "choose one of"},
         {{"--headless", "--script", "missing.json"}, "missing.json: cannot read the script"},
-        {{"--headless", "--script", dir / "empty.json", "--scene", "Nowhere"}, "no scene named \"Nowhere\" (scenes: "},
+        {{"--headless", "--script", dir / "empty.json", "--scene", "Nowhere"},
+         "no scene named \"Nowhere\" (scenes: "},
         {{"--scene", "Nowhere", "--mute"}, "no scene named \"Nowhere\""},
     };
     for (const auto& c : cases) {

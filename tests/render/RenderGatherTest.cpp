@@ -38,7 +38,7 @@ UiRect& AddRect(SceneObject& o, Vec2 position, Vec2 size) {
 // A small scene on a 540x960 screen: a camera, meshes under a scaled and
 // turned parent, a shadow, lines, a trail, a burst, and a canvas at half scale.
 class RenderGatherTest : public ::testing::Test {
-protected:
+  protected:
     RenderGatherTest() : world_(Options()) {}
 
     static TestWorld::Options Options() {
@@ -161,7 +161,8 @@ TEST_F(RenderGatherTest, WorldPiecesComeFromActiveEnabledViews) {
     // A corner of the unit shape lands where the node chain puts center + size * corner.
     const Node& node = mesh_->GetNode();
     for (Vec3 corner : {Vec3{0.5f, 0.5f, 0.5f}, Vec3{-0.5f, 1.0f, 0.0f}}) {
-        ExpectNear(mesh.model.TransformPoint(corner), node.TransformPoint(mesh_->center + Scale(mesh_->size, corner)));
+        ExpectNear(mesh.model.TransformPoint(corner),
+                   node.TransformPoint(mesh_->center + Scale(mesh_->size, corner)));
     }
 
     ASSERT_EQ(frame_.shadows.size(), 1u);

@@ -44,7 +44,8 @@ DesktopServices MakePlayedServices(const AppOptions& options) {
     out.services.store = OpenStore(folder, *log);
     ResetIfAsked(options, *out.services.store, *log);
 
-    auto analytics = folder.empty() ? nullptr : std::make_unique<JsonLinesAnalytics>(InFolder(folder, "analytics.jsonl"));
+    auto analytics =
+        folder.empty() ? nullptr : std::make_unique<JsonLinesAnalytics>(InFolder(folder, "analytics.jsonl"));
     if (analytics && analytics->IsOpen()) {
         out.services.analytics = std::move(analytics);
     } else {

@@ -10,6 +10,8 @@ void GlWorldRenderer::RenderWorld(World& world) {
     stats_ = gl_.Draw(frame_);
 }
 
-void GlWorldRenderer::Redraw() { stats_ = gl_.Draw(frame_); }
+void GlWorldRenderer::Redraw() {
+    stats_ = gl_.Draw(frame_);
+}
 
 }  // namespace ff

@@ -11,14 +11,14 @@ namespace ff {
 class GlRenderer;
 
 class GlWorldRenderer final : public FrameRenderer {
-public:
+  public:
     explicit GlWorldRenderer(GlRenderer& gl) : gl_(gl) {}
 
     void RenderWorld(World& world) override;
     void Redraw();
     const RenderStats& LastStats() const { return stats_; }
 
-private:
+  private:
     GlRenderer& gl_;
     RenderFrame frame_;
     RenderStats stats_;

@@ -32,9 +32,12 @@ int RunScriptedGame(const AppOptions& options) {
     }
     if (!session.StartScene(options.scene, error)) return fail(1, error);
     switch (RunGameScript(session, script, setup, error)) {
-        case ScriptOutcome::Finished: return 0;
-        case ScriptOutcome::BadScript: return fail(2, error);
-        case ScriptOutcome::Failed: return fail(1, error);
+        case ScriptOutcome::Finished:
+            return 0;
+        case ScriptOutcome::BadScript:
+            return fail(2, error);
+        case ScriptOutcome::Failed:
+            return fail(1, error);
     }
     return 1;
 }

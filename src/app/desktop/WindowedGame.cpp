@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/desktop/DesktopServices.hpp"
@@ -28,9 +29,10 @@ using Clock = std::chrono::steady_clock;
 // A frame longer than this (a stall, a debugger stop, a dragged window) counts as this long.
 constexpr float kMaxRealFrame = 0.1f;
 constexpr int kBenchWarmupFrames = 30;
+constexpr int kMaxFramesPerSecond = 240;
 
 class WindowedGame {
-public:
+  public:
     explicit WindowedGame(const AppOptions& options) : options_(options) { events_.reserve(64); }
 
     int Run() {
@@ -40,7 +42,7 @@ public:
         return Play();
     }
 
-private:
+  private:
     bool Open() {
         DesktopServices services = MakePlayedServices(options_);
         silentMixer_ = services.silentMixer;
@@ -86,7 +88,10 @@ private:
 
     // Handles the window's events of this frame; false when the game should end.
     bool HandleEvents(bool wait = false) {
-        if (testInput_) testInput_->PushEvents(session_->GetWorld().GetTime().FrameCount() + 1);
+        // Once per frame: a paused game polls many times before its next frame.
+        const int64_t nextFrame = session_->GetWorld().GetTime().FrameCount() + 1;
+        if (testInput_ && nextFrame != pushedFrame_) testInput_->PushEvents(nextFrame);
+        pushedFrame_ = nextFrame;
         if (wait) {
             window_->WaitEvents(events_, 50);
         } else {
@@ -95,8 +100,11 @@ private:
         World& world = session_->GetWorld();
         for (const WindowEvent& e : events_) {
             switch (e.kind) {
-                case WindowEvent::Kind::Quit: return false;
-                case WindowEvent::Kind::Pointer: world.GetUi().QueuePointer(e.pointer); break;
+                case WindowEvent::Kind::Quit:
+                    return false;
+                case WindowEvent::Kind::Pointer:
+                    world.GetUi().QueuePointer(e.pointer);
+                    break;
                 case WindowEvent::Kind::KeyDown:
                     if (e.key == Key::Escape) return false;
                     if (e.key == Key::F11) {
@@ -108,11 +116,21 @@ private:
                 case WindowEvent::Kind::KeyUp:
                     if (e.key != Key::Escape && e.key != Key::F11) world.GetKeyboard().QueueUp(e.key);
                     break;
-                case WindowEvent::Kind::FocusGained: focused_ = true; break;
-                case WindowEvent::Kind::FocusLost: focused_ = false; break;
-                case WindowEvent::Kind::Minimized: minimized_ = true; break;
-                case WindowEvent::Kind::Restored: minimized_ = false; break;
-                case WindowEvent::Kind::Resized: world.SetScreen({e.width, e.height}); break;
+                case WindowEvent::Kind::FocusGained:
+                    focused_ = true;
+                    break;
+                case WindowEvent::Kind::FocusLost:
+                    focused_ = false;
+                    break;
+                case WindowEvent::Kind::Minimized:
+                    minimized_ = true;
+                    break;
+                case WindowEvent::Kind::Restored:
+                    minimized_ = false;
+                    break;
+                case WindowEvent::Kind::Resized:
+                    world.SetScreen({e.width, e.height});
+                    break;
             }
         }
         return true;
@@ -127,7 +145,8 @@ private:
         bool goOn = true;
         if (testInput_) {
             const int64_t frame = world.GetTime().FrameCount();
-            for (const std::string& file : testInput_->ScreenshotsAfter(frame)) goOn = WritePng(file) && goOn;
+            for (const std::string& file : testInput_->ScreenshotsAfter(frame))
+                goOn = WritePng(file) && goOn;
             if (testInput_->QuitsAfter(frame)) goOn = false;
         }
         window_->Swap();
@@ -157,6 +176,9 @@ private:
                 continue;
             }
             if (!Frame(std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
+            // Where vsync is not honoured (virtual displays), do not spin the CPU at thousands of frames.
+            const Clock::time_point due = now + std::chrono::microseconds(1000000 / kMaxFramesPerSecond);
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
         }
         return exitCode_;
     }
@@ -215,7 +237,8 @@ private:
         std::printf("swap_ms: %.3f\n", ms(swapSeconds));
         std::printf("draw_calls_per_frame: %.1f\n", static_cast<double>(drawCalls) / frames);
         std::printf("heap_allocations_per_frame: %.2f\n", static_cast<double>(allocations) / frames);
-        std::printf("heap_allocations_most_in_a_frame: %llu\n", static_cast<unsigned long long>(mostInAFrame));
+        std::printf("heap_allocations_most_in_a_frame: %llu\n",
+                    static_cast<unsigned long long>(mostInAFrame));
         return exitCode_;
     }
 
@@ -229,6 +252,7 @@ private:
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<SdlTestInput> testInput_;
     std::vector<WindowEvent> events_;
+    int64_t pushedFrame_ = 0;
     bool focused_ = true;
     bool minimized_ = false;
 };

@@ -17,7 +17,8 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
     int w = 0, h = 0;
-    if (!ParseInt(text.substr(0, x), 16, 16384, w) || !ParseInt(text.substr(x + 1), 16, 16384, h)) return false;
+    if (!ParseInt(text.substr(0, x), 16, 16384, w) || !ParseInt(text.substr(x + 1), 16, 16384, h))
+        return false;
     width = w;
     height = h;
     return true;
@@ -25,8 +26,11 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
 
 std::string AppUsage(std::string_view program) {
     std::string p(program);
-    return "Usage: " + p + " [options]\n"
-           "  --scene NAME          open this scene (default " + std::string(kDefaultScene) + ")\n"
+    return "Usage: " + p +
+           " [options]\n"
+           "  --scene NAME          open this scene (default " +
+           std::string(kDefaultScene) +
+           ")\n"
            "  --window WxH          window size (default 540x960; the screen of headless runs)\n"
            "  --fullscreen          start in fullscreen (F11 toggles it)\n"
            "  --mute                no sound\n"
@@ -45,8 +49,8 @@ std::string AppUsage(std::string_view program) {
 namespace {
 
 bool NeedsValue(std::string_view flag) {
-    for (std::string_view f : {"--scene", "--window", "--data-dir", "--screenshot", "--frames", "--bench-frames",
-                               "--script", "--fps"}) {
+    for (std::string_view f : {"--scene", "--window", "--data-dir", "--screenshot", "--frames",
+                               "--bench-frames", "--script", "--fps"}) {
         if (flag == f) return true;
     }
     return false;
@@ -61,7 +65,8 @@ ParseOutcome CheckCombination(const AppOptions& o, std::string& error) {
     if (o.headless != !o.script.empty())
         return Fail(error, o.headless ? "--headless needs --script FILE" : "--script needs --headless");
     if (o.screenshot.empty() != (o.frames == 0))
-        return Fail(error, o.screenshot.empty() ? "--frames needs --screenshot FILE" : "--screenshot needs --frames N");
+        return Fail(error, o.screenshot.empty() ? "--frames needs --screenshot FILE"
+                                                : "--screenshot needs --frames N");
     const int modes = (o.headless ? 1 : 0) + (o.screenshot.empty() ? 0 : 1) + (o.benchFrames > 0 ? 1 : 0);
     if (modes > 1) return Fail(error, "choose one of --headless, --screenshot and --bench-frames");
     if (o.headless && o.fullscreen) return Fail(error, "--fullscreen has no window to fill with --headless");
@@ -87,7 +92,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
             o.scene = value;
         } else if (flag == "--window") {
             if (!ParseWindowSize(value, o.windowWidth, o.windowHeight))
-                return Fail(error, "--window expects WIDTHxHEIGHT such as 540x960, got \"" + std::string(value) + "\"");
+                return Fail(error, "--window expects WIDTHxHEIGHT such as 540x960, got \"" +
+                                       std::string(value) + "\"");
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
         } else if (flag == "--mute") {
@@ -113,7 +119,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
         } else if (flag == "--fps") {
             int fps = 0;
             if (!ParseInt(value, 1, 1000, fps))
-                return Fail(error, "--fps expects a whole number from 1 to 1000, got \"" + std::string(value) + "\"");
+                return Fail(
+                    error, "--fps expects a whole number from 1 to 1000, got \"" + std::string(value) + "\"");
             o.fps = fps;
             o.fpsGiven = true;
         } else {

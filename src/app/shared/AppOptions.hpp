@@ -20,10 +20,10 @@ struct AppOptions {
     std::string dataDir;     // empty: the per-user folder
     std::string screenshot;  // with `frames`: render, write this PNG, exit
     int frames = 0;
-    int benchFrames = 0;     // > 0: run that many frames and print the costs
-    bool headless = false;   // with `script`
+    int benchFrames = 0;    // > 0: run that many frames and print the costs
+    bool headless = false;  // with `script`
     std::string script;
-    double fps = 60.0;       // frame rate of fixed-step runs
+    double fps = 60.0;  // frame rate of fixed-step runs
     bool fpsGiven = false;
 
     // Fixed-step runs (screenshots, benchmarks, scripts) do not follow real time.

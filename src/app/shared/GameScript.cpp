@@ -42,14 +42,16 @@ const std::vector<KindInfo>& Kinds() {
 
 std::string KindList() {
     std::string out;
-    for (const KindInfo& k : Kinds()) out += (out.empty() ? "" : ", ") + std::string(k.name);
+    for (const KindInfo& k : Kinds())
+        out += (out.empty() ? "" : ", ") + std::string(k.name);
     return out;
 }
 
 // Reads the actions of one file; every reader stops at the first error.
 class ActionReader {
-public:
-    ActionReader(LoadContext& ctx, double fps, const SceneCatalog* scenes) : ctx_(ctx), fps_(fps), scenes_(scenes) {}
+  public:
+    ActionReader(LoadContext& ctx, double fps, const SceneCatalog* scenes)
+        : ctx_(ctx), fps_(fps), scenes_(scenes) {}
 
     bool Read(const Json& spec, ScriptAction& action) {
         if (!spec.is_object())
@@ -61,21 +63,28 @@ public:
         switch (info->kind) {
             case Kind::PointerDown:
             case Kind::PointerMove:
-            case Kind::PointerUp: return ReadPointer(spec, action);
+            case Kind::PointerUp:
+                return ReadPointer(spec, action);
             case Kind::KeyDown:
-            case Kind::KeyUp: return Required(spec, "key") && Value(spec, "key", action.key) && RealKey(action.key);
+            case Kind::KeyUp:
+                return Required(spec, "key") && Value(spec, "key", action.key) && RealKey(action.key);
             case Kind::Joystick:
                 return Required(spec, "object") && Name(spec, "object", action.object) &&
-                       Optional(spec, "horizontal", action.horizontal) && Optional(spec, "vertical", action.vertical);
-            case Kind::Call: return ReadCall(spec, action);
-            case Kind::LoadScene: return ReadScene(spec, action);
-            case Kind::Dump: return Optional(spec, "file", action.file);
-            case Kind::End: return true;
+                       Optional(spec, "horizontal", action.horizontal) &&
+                       Optional(spec, "vertical", action.vertical);
+            case Kind::Call:
+                return ReadCall(spec, action);
+            case Kind::LoadScene:
+                return ReadScene(spec, action);
+            case Kind::Dump:
+                return Optional(spec, "file", action.file);
+            case Kind::End:
+                return true;
         }
         return true;
     }
 
-private:
+  private:
     bool ReadKind(const Json& spec, const KindInfo*& info) {
         PathGuard guard(ctx_, "do");
         if (!spec.contains("do")) return ctx_.Fail("missing: the action, one of " + KindList());
@@ -90,7 +99,8 @@ private:
     bool ReadWhen(const Json& spec, ScriptAction& action) {
         const bool hasFrame = spec.contains("frame");
         const bool hasTime = spec.contains("time");
-        if (hasFrame == hasTime) return ctx_.Fail("expected exactly one of \"frame\" (a frame count) and \"time\" (seconds)");
+        if (hasFrame == hasTime)
+            return ctx_.Fail("expected exactly one of \"frame\" (a frame count) and \"time\" (seconds)");
         if (hasFrame) {
             PathGuard guard(ctx_, "frame");
             int32_t frame = 0;
@@ -159,8 +169,9 @@ private:
     }
 
     bool ReadCall(const Json& spec, ScriptAction& action) {
-        if (!Required(spec, "object") || !Required(spec, "operation") || !Name(spec, "object", action.object) ||
-            !Name(spec, "operation", action.operation) || !Optional(spec, "component", action.component))
+        if (!Required(spec, "object") || !Required(spec, "operation") ||
+            !Name(spec, "object", action.object) || !Name(spec, "operation", action.operation) ||
+            !Optional(spec, "component", action.component))
             return false;
         const TypeInfo* type = TypeRegistry::Instance().Of<SceneObject>();
         if (!action.component.empty()) {
@@ -176,7 +187,8 @@ private:
         }
         if (spec.contains("args")) {
             PathGuard guard(ctx_, "args");
-            if (!spec["args"].is_array()) return ctx_.Fail(std::string("expected a list of arguments, got ") + JsonKind(spec["args"]));
+            if (!spec["args"].is_array())
+                return ctx_.Fail(std::string("expected a list of arguments, got ") + JsonKind(spec["args"]));
             action.args = spec["args"];
         }
         return true;
@@ -185,7 +197,8 @@ private:
     bool ReadScene(const Json& spec, ScriptAction& action) {
         if (!Required(spec, "scene") || !Name(spec, "scene", action.scene)) return false;
         PathGuard guard(ctx_, "scene");
-        return !scenes_ || scenes_->Find(action.scene) || ctx_.Fail("no scene named \"" + action.scene + "\"");
+        return !scenes_ || scenes_->Find(action.scene) ||
+               ctx_.Fail("no scene named \"" + action.scene + "\"");
     }
 
     LoadContext& ctx_;

@@ -23,20 +23,31 @@ namespace ff {
 class SceneCatalog;
 
 struct ScriptAction {
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Joystick, Call, LoadScene, Dump, End };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        Joystick,
+        Call,
+        LoadScene,
+        Dump,
+        End
+    };
     Kind kind = Kind::End;
     int64_t frame = 0;
-    std::string path;        // JSON path of the action in its file, for messages ("/3")
-    float x = 0, y = 0;      // pointer: screen pixels from the bottom-left
-    int pointer = 0;         // 0 is the mouse, fingers count from 1
+    std::string path;    // JSON path of the action in its file, for messages ("/3")
+    float x = 0, y = 0;  // pointer: screen pixels from the bottom-left
+    int pointer = 0;     // 0 is the mouse, fingers count from 1
     Key key = Key::None;
-    std::string object;      // joystick and call: an object's name, or its path "Canvas/PunchArea"
-    std::string component;   // call: a component type; empty calls the object itself
-    std::string operation;   // call
+    std::string object;     // joystick and call: an object's name, or its path "Canvas/PunchArea"
+    std::string component;  // call: a component type; empty calls the object itself
+    std::string operation;  // call
     Json args = Json::array();
     float horizontal = 0, vertical = 0;  // joystick
-    std::string scene;       // loadScene
-    std::string file;        // dump: empty writes to standard output
+    std::string scene;                   // loadScene
+    std::string file;                    // dump: empty writes to standard output
 };
 
 struct GameScript {

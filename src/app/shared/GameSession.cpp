@@ -13,8 +13,10 @@ GameSession::GameSession(WorldServices services, ScreenSize screen, std::string 
 bool GameSession::StartScene(std::string_view name, std::string& error) {
     if (!world_->Scenes().Find(name)) {
         std::string known;
-        for (const std::string& scene : world_->Scenes().Names()) known += (known.empty() ? "" : ", ") + scene;
-        error = "no scene named \"" + std::string(name) + "\" (scenes: " + (known.empty() ? "none" : known) + ")";
+        for (const std::string& scene : world_->Scenes().Names())
+            known += (known.empty() ? "" : ", ") + scene;
+        error =
+            "no scene named \"" + std::string(name) + "\" (scenes: " + (known.empty() ? "none" : known) + ")";
         return false;
     }
     if (!world_->LoadSceneNow(name)) {

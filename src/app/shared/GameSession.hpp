@@ -13,7 +13,7 @@
 namespace ff {
 
 class GameSession {
-public:
+  public:
     GameSession(WorldServices services, ScreenSize screen, std::string assetRoot = FF_ASSET_DIR);
 
     World& GetWorld() { return *world_; }
@@ -23,7 +23,7 @@ public:
     // there is none of that name, or pointing at the log when it fails to load.
     bool StartScene(std::string_view name, std::string& error);
 
-private:
+  private:
     AssetDatabase assets_;  // outlives the world, whose scene builders use it
     std::unique_ptr<World> world_;
 };

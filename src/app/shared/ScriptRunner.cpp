@@ -35,29 +35,43 @@ void CollectNames(World& world, IdScope& scope) {
 }
 
 class ActionPlayer {
-public:
+  public:
     ActionPlayer(GameSession& session, const GameScript& script, const ScriptRunSetup& setup)
         : session_(session), world_(session.GetWorld()), script_(script), setup_(setup) {}
 
     ScriptOutcome Play(const ScriptAction& a, std::string& error) {
         switch (a.kind) {
-            case ScriptAction::Kind::PointerDown: Pointer(PointerEvent::Kind::Down, a); break;
-            case ScriptAction::Kind::PointerMove: Pointer(PointerEvent::Kind::Move, a); break;
-            case ScriptAction::Kind::PointerUp: Pointer(PointerEvent::Kind::Up, a); break;
-            case ScriptAction::Kind::KeyDown: world_.GetKeyboard().QueueDown(a.key); break;
-            case ScriptAction::Kind::KeyUp: world_.GetKeyboard().QueueUp(a.key); break;
-            case ScriptAction::Kind::Joystick: return Joystick(a, error);
-            case ScriptAction::Kind::Call: return Call(a, error);
+            case ScriptAction::Kind::PointerDown:
+                Pointer(PointerEvent::Kind::Down, a);
+                break;
+            case ScriptAction::Kind::PointerMove:
+                Pointer(PointerEvent::Kind::Move, a);
+                break;
+            case ScriptAction::Kind::PointerUp:
+                Pointer(PointerEvent::Kind::Up, a);
+                break;
+            case ScriptAction::Kind::KeyDown:
+                world_.GetKeyboard().QueueDown(a.key);
+                break;
+            case ScriptAction::Kind::KeyUp:
+                world_.GetKeyboard().QueueUp(a.key);
+                break;
+            case ScriptAction::Kind::Joystick:
+                return Joystick(a, error);
+            case ScriptAction::Kind::Call:
+                return Call(a, error);
             case ScriptAction::Kind::LoadScene:
                 if (!session_.StartScene(a.scene, error)) return Fail(a, error, ScriptOutcome::Failed);
                 break;
-            case ScriptAction::Kind::Dump: return Dump(a, error);
-            case ScriptAction::Kind::End: break;
+            case ScriptAction::Kind::Dump:
+                return Dump(a, error);
+            case ScriptAction::Kind::End:
+                break;
         }
         return ScriptOutcome::Finished;
     }
 
-private:
+  private:
     ScriptOutcome Fail(const ScriptAction& a, std::string& error, ScriptOutcome outcome) {
         error = script_.file + ": " + a.path + " (frame " + std::to_string(a.frame) + "): " + error;
         return outcome;

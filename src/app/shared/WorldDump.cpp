@@ -29,7 +29,8 @@ Json DumpObject(const SceneObject& object) {
     out["activeSelf"] = object.ActiveSelf();
     out["position"] = Codec<Vec3>::Write(object.GetNode().WorldPosition());
     Json components = Json::array();
-    for (const auto& c : object.Components()) components.push_back(DumpComponent(*c));
+    for (const auto& c : object.Components())
+        components.push_back(DumpComponent(*c));
     out["components"] = std::move(components);
     return out;
 }
@@ -40,7 +41,8 @@ Json DumpEvent(const AnalyticsEvent& event) {
     if (event.kind == AnalyticsEvent::Kind::Custom) {
         out["name"] = event.name;
         Json parameters = Json::object();
-        for (const auto& [key, value] : event.parameters) parameters[key] = value;
+        for (const auto& [key, value] : event.parameters)
+            parameters[key] = value;
         out["parameters"] = std::move(parameters);
     } else {
         out["level"] = event.level;
@@ -68,7 +70,8 @@ Json DumpWorld(World& world, const RecordingLog* log, const RecordingAnalytics* 
     out["objects"] = std::move(objects);
 
     Json store = Json::object();
-    for (const auto& [key, value] : world.GetStore().All()) store[key] = value;
+    for (const auto& [key, value] : world.GetStore().All())
+        store[key] = value;
     out["store"] = std::move(store);
 
     Json lines = Json::array();
@@ -83,7 +86,8 @@ Json DumpWorld(World& world, const RecordingLog* log, const RecordingAnalytics* 
 
     Json events = Json::array();
     if (analytics) {
-        for (const AnalyticsEvent& event : analytics->Events()) events.push_back(DumpEvent(event));
+        for (const AnalyticsEvent& event : analytics->Events())
+            events.push_back(DumpEvent(event));
     }
     out["analytics"] = std::move(events);
     return out;

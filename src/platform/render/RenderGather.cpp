@@ -36,11 +36,13 @@ void AddTrail(const TrailView& trail, RenderFrame& frame) {
     if (count < 2) return;
     frame.trails.push_back({static_cast<uint32_t>(frame.trailPoints.size()), static_cast<uint32_t>(count),
                             trail.width, trail.color});
-    for (int i = 0; i < count; ++i) frame.trailPoints.push_back(trail.PointAt(i));
+    for (int i = 0; i < count; ++i)
+        frame.trailPoints.push_back(trail.PointAt(i));
 }
 
 void AddParticles(const ParticleBurst& burst, RenderFrame& frame) {
-    for (int i = 0; i < burst.LiveCount(); ++i) frame.particles.push_back(burst.ParticleAt(i));
+    for (int i = 0; i < burst.LiveCount(); ++i)
+        frame.particles.push_back(burst.ParticleAt(i));
 }
 
 void GatherWorld(World& world, RenderFrame& frame) {
@@ -67,7 +69,7 @@ void GatherWorld(World& world, RenderFrame& frame) {
 // Overwrites the frame's UI entries in place, so their strings keep their
 // buffers from one frame to the next.
 class UiWriter {
-public:
+  public:
     explicit UiWriter(RenderFrame& frame) : frame_(frame) {}
     // Drops the entries of last frame that this one did not reuse.
     void Finish() { frame_.ui.resize(used_); }
@@ -75,8 +77,9 @@ public:
     void Rect(const ScreenRect& r, float cornerRadius, Rgba color) {
         if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
         UiDraw& d = Next(UiDraw::Kind::Rect);
-        d.rect = {r.x, r.y, r.width, r.height, std::clamp(cornerRadius, 0.0f, 0.5f * std::min(r.width, r.height)),
-                  color};
+        d.rect = {
+            r.x,  r.y, r.width, r.height, std::clamp(cornerRadius, 0.0f, 0.5f * std::min(r.width, r.height)),
+            color};
     }
 
     void Text(const TextLabel& label, const ScreenRect& r, float scale) {
@@ -96,7 +99,7 @@ public:
         t.bold = label.bold;
     }
 
-private:
+  private:
     UiDraw& Next(UiDraw::Kind kind) {
         if (used_ == frame_.ui.size()) frame_.ui.emplace_back();
         UiDraw& d = frame_.ui[used_++];

@@ -17,16 +17,21 @@ bool ReadStep(const Json& j, SdlTestInput::Step& step, std::string& why) {
         why = std::move(message);
         return false;
     };
-    if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 1) {
+    if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() ||
+        j["frame"].get<int64_t>() < 1) {
         return fail("expected {\"frame\": N (from 1), ...}");
     }
     step.frame = j["frame"].get<int64_t>();
     if (j.contains("mouse")) {
         const std::string what = j["mouse"].is_string() ? j["mouse"].get<std::string>() : "";
-        if (what == "down") step.kind = Kind::MouseDown;
-        else if (what == "move") step.kind = Kind::MouseMove;
-        else if (what == "up") step.kind = Kind::MouseUp;
-        else return fail("\"mouse\" is \"down\", \"move\" or \"up\"");
+        if (what == "down")
+            step.kind = Kind::MouseDown;
+        else if (what == "move")
+            step.kind = Kind::MouseMove;
+        else if (what == "up")
+            step.kind = Kind::MouseUp;
+        else
+            return fail("\"mouse\" is \"down\", \"move\" or \"up\"");
         if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
             return fail("a mouse step needs \"x\" and \"y\"");
         step.x = static_cast<int>(j["x"].get<double>());
@@ -35,7 +40,8 @@ bool ReadStep(const Json& j, SdlTestInput::Step& step, std::string& why) {
         const std::string what = j["key"].is_string() ? j["key"].get<std::string>() : "";
         if (what != "down" && what != "up") return fail("\"key\" is \"down\" or \"up\"");
         step.kind = what == "down" ? Kind::KeyDown : Kind::KeyUp;
-        const std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+        const std::string name =
+            j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         step.keycode = SDL_GetKeyFromName(name.c_str());
         if (step.keycode == SDLK_UNKNOWN) return fail("unknown key name \"" + name + "\"");
     } else if (j.contains("screenshot")) {
@@ -118,10 +124,15 @@ void SdlTestInput::PushEvents(int64_t frame) const {
         switch (step.kind) {
             case Step::Kind::MouseDown:
             case Step::Kind::MouseMove:
-            case Step::Kind::MouseUp: PushMouse(step); break;
+            case Step::Kind::MouseUp:
+                PushMouse(step);
+                break;
             case Step::Kind::KeyDown:
-            case Step::Kind::KeyUp: PushKey(step); break;
-            default: break;
+            case Step::Kind::KeyUp:
+                PushKey(step);
+                break;
+            default:
+                break;
         }
     }
 }

@@ -22,7 +22,7 @@
 namespace ff {
 
 class SdlTestInput {
-public:
+  public:
     struct Step {
         enum class Kind : uint8_t { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Screenshot, Quit };
         Kind kind = Kind::Quit;
@@ -42,7 +42,7 @@ public:
 
     const std::vector<Step>& Steps() const { return steps_; }
 
-private:
+  private:
     std::vector<Step> steps_;
 };
 
