@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "GameProcess.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/store/sqlite/SqliteProgressStore.hpp"
 
 namespace ff {
 namespace {
@@ -114,6 +116,28 @@ TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
     EXPECT_EQ(reloaded["frame"], 3);
     EXPECT_EQ(ComponentOf(ObjectAt(reloaded, "Hud/EnemyHealth"), "SliderWidget")["enabled"], true);
     EXPECT_EQ(ObjectAt(reloaded, "Hud/EnemyName")["active"], true);
+}
+
+TEST(ScriptedRun, DataDirKeepsProgressInItsDatabaseUntilReset) {
+    TempFolder dir;
+    {
+        RecordingLog log;
+        auto store = SqliteProgressStore::Open(dir / "progress.db", log);
+        ASSERT_TRUE(store);
+        store->SetInt("Money", 120);
+    }
+    dir.Write("dump.json", R"([{"frame": 0, "do": "dump"}])");
+    auto storeOf = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--script", dir / "dump.json", "--data-dir", dir / ""};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<json> dumps = JsonLines(run.out);
+        return dumps.empty() ? json() : dumps[0]["store"];
+    };
+    EXPECT_EQ(storeOf({}), json({{"Money", 120}}));
+    EXPECT_EQ(storeOf({"--reset-progress"}), json::object());
+    EXPECT_EQ(storeOf({}), json::object());  // the reset was written to the file
 }
 
 struct BadScript {
