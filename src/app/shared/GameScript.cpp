@@ -53,31 +53,31 @@ class ActionReader {
     ActionReader(LoadContext& ctx, double fps, const SceneCatalog* scenes)
         : ctx_(ctx), fps_(fps), scenes_(scenes) {}
 
-    bool Read(const Json& spec, ScriptAction& action) {
-        if (!spec.is_object())
+    bool Read(const Json& item, ScriptAction& action) {
+        if (!item.is_object())
             return ctx_.Fail(std::string("expected an action {\"frame\" or \"time\", \"do\", ...}, got ") +
-                             JsonKind(spec));
+                             JsonKind(item));
         const KindInfo* info = nullptr;
-        if (!ReadKind(spec, info) || !ReadWhen(spec, action) || !CheckKeys(spec, *info)) return false;
+        if (!ReadKind(item, info) || !ReadWhen(item, action) || !CheckKeys(item, *info)) return false;
         action.kind = info->kind;
         switch (info->kind) {
             case Kind::PointerDown:
             case Kind::PointerMove:
             case Kind::PointerUp:
-                return ReadPointer(spec, action);
+                return ReadPointer(item, action);
             case Kind::KeyDown:
             case Kind::KeyUp:
-                return Required(spec, "key") && Value(spec, "key", action.key) && RealKey(action.key);
+                return Required(item, "key") && Value(item, "key", action.key) && RealKey(action.key);
             case Kind::Joystick:
-                return Required(spec, "object") && Name(spec, "object", action.object) &&
-                       Optional(spec, "horizontal", action.horizontal) &&
-                       Optional(spec, "vertical", action.vertical);
+                return Required(item, "object") && Name(item, "object", action.object) &&
+                       Optional(item, "horizontal", action.horizontal) &&
+                       Optional(item, "vertical", action.vertical);
             case Kind::Call:
-                return ReadCall(spec, action);
+                return ReadCall(item, action);
             case Kind::LoadScene:
-                return ReadScene(spec, action);
+                return ReadScene(item, action);
             case Kind::Dump:
-                return Optional(spec, "file", action.file);
+                return Optional(item, "file", action.file);
             case Kind::End:
                 return true;
         }
@@ -85,32 +85,32 @@ class ActionReader {
     }
 
   private:
-    bool ReadKind(const Json& spec, const KindInfo*& info) {
+    bool ReadKind(const Json& item, const KindInfo*& info) {
         PathGuard guard(ctx_, "do");
-        if (!spec.contains("do")) return ctx_.Fail("missing: the action, one of " + KindList());
+        if (!item.contains("do")) return ctx_.Fail("missing: the action, one of " + KindList());
         std::string name;
-        if (!Codec<std::string>::Read(spec["do"], name, ctx_)) return false;
+        if (!Codec<std::string>::Read(item["do"], name, ctx_)) return false;
         for (const KindInfo& k : Kinds()) {
             if (k.name == name) info = &k;
         }
         return info || ctx_.Fail("unknown action \"" + name + "\"; expected one of " + KindList());
     }
 
-    bool ReadWhen(const Json& spec, ScriptAction& action) {
-        const bool hasFrame = spec.contains("frame");
-        const bool hasTime = spec.contains("time");
+    bool ReadWhen(const Json& item, ScriptAction& action) {
+        const bool hasFrame = item.contains("frame");
+        const bool hasTime = item.contains("time");
         if (hasFrame == hasTime)
             return ctx_.Fail("expected exactly one of \"frame\" (a frame count) and \"time\" (seconds)");
         if (hasFrame) {
             PathGuard guard(ctx_, "frame");
             int32_t frame = 0;
-            if (!Codec<int32_t>::Read(spec["frame"], frame, ctx_)) return false;
+            if (!Codec<int32_t>::Read(item["frame"], frame, ctx_)) return false;
             if (frame < 0) return ctx_.Fail("expected a frame count from 0, got " + std::to_string(frame));
             action.frame = frame;
             return true;
         }
         PathGuard guard(ctx_, "time");
-        const Json& time = spec["time"];
+        const Json& time = item["time"];
         if (!time.is_number() || !(time.get<double>() >= 0.0) || time.get<double>() > 1.0e6)
             return ctx_.Fail("expected seconds from 0, got " + time.dump());
         // The first frame boundary at or after the time (a hair of slack for 1.1 * 60 and the like).
@@ -118,8 +118,8 @@ class ActionReader {
         return true;
     }
 
-    bool CheckKeys(const Json& spec, const KindInfo& info) {
-        for (const auto& [key, value] : spec.items()) {
+    bool CheckKeys(const Json& item, const KindInfo& info) {
+        for (const auto& [key, value] : item.items()) {
             if (key == "frame" || key == "time" || key == "do") continue;
             if (std::find(info.keys.begin(), info.keys.end(), key) == info.keys.end()) {
                 PathGuard guard(ctx_, key);
@@ -129,23 +129,23 @@ class ActionReader {
         return true;
     }
 
-    bool Required(const Json& spec, const char* key) {
-        return spec.contains(key) || ctx_.Fail(std::string("missing: \"") + key + "\"");
+    bool Required(const Json& item, const char* key) {
+        return item.contains(key) || ctx_.Fail(std::string("missing: \"") + key + "\"");
     }
 
     template <typename T>
-    bool Value(const Json& spec, const char* key, T& out) {
+    bool Value(const Json& item, const char* key, T& out) {
         PathGuard guard(ctx_, key);
-        return Codec<T>::Read(spec[key], out, ctx_);
+        return Codec<T>::Read(item[key], out, ctx_);
     }
 
     template <typename T>
-    bool Optional(const Json& spec, const char* key, T& out) {
-        return !spec.contains(key) || Value(spec, key, out);
+    bool Optional(const Json& item, const char* key, T& out) {
+        return !item.contains(key) || Value(item, key, out);
     }
 
-    bool Name(const Json& spec, const char* key, std::string& out) {
-        if (!Value(spec, key, out)) return false;
+    bool Name(const Json& item, const char* key, std::string& out) {
+        if (!Value(item, key, out)) return false;
         PathGuard guard(ctx_, key);
         return !out.empty() || ctx_.Fail("expected a name, got an empty string");
     }
@@ -155,10 +155,10 @@ class ActionReader {
         return key != Key::None || ctx_.Fail("expected a key name such as \"E\" or \"Space\"");
     }
 
-    bool ReadPointer(const Json& spec, ScriptAction& action) {
-        if (!Required(spec, "x") || !Required(spec, "y")) return false;
+    bool ReadPointer(const Json& item, ScriptAction& action) {
+        if (!Required(item, "x") || !Required(item, "y")) return false;
         int32_t pointer = 0;
-        if (!Value(spec, "x", action.x) || !Value(spec, "y", action.y) || !Optional(spec, "pointer", pointer))
+        if (!Value(item, "x", action.x) || !Value(item, "y", action.y) || !Optional(item, "pointer", pointer))
             return false;
         if (pointer < 0) {
             PathGuard guard(ctx_, "pointer");
@@ -168,10 +168,10 @@ class ActionReader {
         return true;
     }
 
-    bool ReadCall(const Json& spec, ScriptAction& action) {
-        if (!Required(spec, "object") || !Required(spec, "operation") ||
-            !Name(spec, "object", action.object) || !Name(spec, "operation", action.operation) ||
-            !Optional(spec, "component", action.component))
+    bool ReadCall(const Json& item, ScriptAction& action) {
+        if (!Required(item, "object") || !Required(item, "operation") ||
+            !Name(item, "object", action.object) || !Name(item, "operation", action.operation) ||
+            !Optional(item, "component", action.component))
             return false;
         const TypeInfo* type = TypeRegistry::Instance().Of<SceneObject>();
         if (!action.component.empty()) {
@@ -185,17 +185,17 @@ class ActionReader {
             return ctx_.Fail((action.component.empty() ? std::string("an object") : action.component) +
                              " has no operation \"" + action.operation + "\"");
         }
-        if (spec.contains("args")) {
+        if (item.contains("args")) {
             PathGuard guard(ctx_, "args");
-            if (!spec["args"].is_array())
-                return ctx_.Fail(std::string("expected a list of arguments, got ") + JsonKind(spec["args"]));
-            action.args = spec["args"];
+            if (!item["args"].is_array())
+                return ctx_.Fail(std::string("expected a list of arguments, got ") + JsonKind(item["args"]));
+            action.args = item["args"];
         }
         return true;
     }
 
-    bool ReadScene(const Json& spec, ScriptAction& action) {
-        if (!Required(spec, "scene") || !Name(spec, "scene", action.scene)) return false;
+    bool ReadScene(const Json& item, ScriptAction& action) {
+        if (!Required(item, "scene") || !Name(item, "scene", action.scene)) return false;
         PathGuard guard(ctx_, "scene");
         return !scenes_ || scenes_->Find(action.scene) ||
                ctx_.Fail("no scene named \"" + action.scene + "\"");
