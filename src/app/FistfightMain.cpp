@@ -1,6 +1,24 @@
-#include <cstdio>
+// fistfight: the game in a window, or a scripted headless run of it.
 
-int main() {
-    std::puts("fistfight: the window arrives with the playable game");
-    return 0;
+#include <cstdio>
+#include <string>
+
+#include "app/desktop/ScriptedGame.hpp"
+#include "app/desktop/WindowedGame.hpp"
+#include "app/shared/AppOptions.hpp"
+
+int main(int argc, char** argv) {
+    ff::AppOptions options;
+    std::string error;
+    switch (ff::ParseAppOptions(argc, argv, options, error)) {
+        case ff::ParseOutcome::Help:
+            std::fputs(ff::AppUsage("fistfight").c_str(), stdout);
+            return 0;
+        case ff::ParseOutcome::Error:
+            std::fprintf(stderr, "fistfight: %s\nTry fistfight --help.\n", error.c_str());
+            return 2;
+        case ff::ParseOutcome::Run:
+            break;
+    }
+    return options.headless ? ff::RunScriptedGame(options) : ff::RunWindowedGame(options);
 }

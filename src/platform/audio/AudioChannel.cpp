@@ -7,6 +7,10 @@
 namespace ff {
 
 void AudioChannel::Describe(TypeBuilder<AudioChannel>& type) {
+    type.Property("clip", &AudioChannel::Clip, &AudioChannel::SetClip);
+    type.Property("volume", &AudioChannel::Volume, &AudioChannel::SetVolume);
+    type.Property("pitch", &AudioChannel::Pitch, &AudioChannel::SetPitch);
+    type.Property("loop", &AudioChannel::Loop, &AudioChannel::SetLoop);
     type.Operation("Play", &AudioChannel::Play);
     type.Operation("Stop", &AudioChannel::Stop);
     type.Operation("SetVolume", &AudioChannel::SetVolume);

@@ -46,6 +46,21 @@ public:
         return *this;
     }
 
+    // A value shown in dumps but never set from data (state such as "held").
+    template <typename V>
+    TypeBuilder& ReadOnly(std::string name, V (T::*getter)() const) {
+        using Value = std::remove_cvref_t<V>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = Codec<Value>::Name();
+        f.read = [fieldName = f.name](void*, const Json&, LoadContext& ctx) {
+            return ctx.Fail("\"" + fieldName + "\" is read-only");
+        };
+        f.write = [getter](const void* owner) { return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)()); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     template <typename R, typename Owner, typename... P>
         requires std::is_base_of_v<Owner, T>
     TypeBuilder& Operation(std::string name, R (Owner::*method)(P...)) {

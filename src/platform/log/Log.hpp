@@ -25,6 +25,12 @@ public:
     void Error(std::string_view text, std::string_view context = {}) { Write(LogLevel::Error, text, context); }
 };
 
+// Writes each line to stderr and keeps nothing (the desktop game).
+class StderrLog final : public Log {
+public:
+    void Write(LogLevel level, std::string_view text, std::string_view context) override;
+};
+
 // Keeps every line; optionally echoes to stderr.
 class RecordingLog final : public Log {
 public:

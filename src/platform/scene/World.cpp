@@ -1,6 +1,7 @@
 #include "platform/scene/World.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/analytics/Analytics.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -13,6 +14,13 @@
 #include "platform/ui/UiSystem.hpp"
 
 namespace ff {
+
+namespace {
+using PhaseClock = std::chrono::steady_clock;
+double SecondsSince(PhaseClock::time_point start) {
+    return std::chrono::duration<double>(PhaseClock::now() - start).count();
+}
+}  // namespace
 
 World::World(WorldServices services) : services_(std::move(services)) {
     if (!services_.log) services_.log = std::make_unique<RecordingLog>();
@@ -35,6 +43,7 @@ World::~World() {
 }
 
 void World::Tick(float realSeconds) {
+    const PhaseClock::time_point start = phaseTimes_ ? PhaseClock::now() : PhaseClock::time_point{};
     time_.BeginFrame(realSeconds);
     keyboard_->BeginFrame();
     ui_->BeginFrame();
@@ -44,10 +53,25 @@ void World::Tick(float realSeconds) {
     sequences_->ResumeAfterFrame();
     RunList(animateList_, kAnimate, &Component::Animate);
     RunList(afterFrameList_, kAfterFrame, &Component::AfterFrame);
-    if (renderer_) renderer_->RenderWorld(*this);
+    Render();
     sequences_->ResumeAtEndOfFrame();
     FlushDestroyed();
     PerformSceneLoad();
+    if (phaseTimes_) {
+        phaseTimes_->frame += SecondsSince(start);
+        ++phaseTimes_->frames;
+    }
+}
+
+void World::Render() {
+    if (!renderer_) return;
+    if (!phaseTimes_) {
+        renderer_->RenderWorld(*this);
+        return;
+    }
+    const PhaseClock::time_point start = PhaseClock::now();
+    renderer_->RenderWorld(*this);
+    phaseTimes_->render += SecondsSince(start);
 }
 
 template <typename Call>
@@ -79,7 +103,13 @@ void World::RunPhysicsSteps() {
     const int steps = time_.TakePhysicsSteps();
     for (int s = 0; s < steps; ++s) {
         RunList(stepList_, kEveryPhysicsStep, &Component::EveryPhysicsStep);
-        physics_->Step(Time::kPhysicsStep);
+        if (phaseTimes_) {
+            const PhaseClock::time_point start = PhaseClock::now();
+            physics_->Step(Time::kPhysicsStep);
+            phaseTimes_->physics += SecondsSince(start);
+        } else {
+            physics_->Step(Time::kPhysicsStep);
+        }
         sequences_->ResumeAfterPhysicsStep();
     }
 }

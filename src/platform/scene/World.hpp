@@ -41,6 +41,15 @@ struct WorldServices {
     uint32_t randomSeed = 1;
 };
 
+// Wall-clock seconds spent in a frame's phases, summed over the frames run
+// while a World has it set (benchmarks; costs nothing when unset).
+struct FramePhaseTimes {
+    double frame = 0.0;    // the whole Tick
+    double physics = 0.0;  // simulation steps, with their pose write-back and contact callbacks
+    double render = 0.0;   // the renderer's RenderWorld
+    int64_t frames = 0;
+};
+
 struct ScreenSize {
     int width = 1080;
     int height = 1920;
@@ -71,6 +80,8 @@ public:
     void SetScreen(ScreenSize size) { screen_ = size; }
     // Drawing (nothing on headless worlds).
     void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+    // Starts (or with null stops) summing the phase times of each Tick.
+    void SetPhaseTimes(FramePhaseTimes* times) { phaseTimes_ = times; }
 
     // --- Objects -------------------------------------------------------------
     // A new root object (or child of `parent`) in the live scene.
@@ -133,6 +144,7 @@ private:
     void QueueStart(Component& c);
     void RunStarts();
     void RunPhysicsSteps();
+    void Render();
     template <typename Call>
     void RunList(std::vector<Component*>& list, uint8_t bit, Call call);
     void FlushDestroyed();
@@ -151,6 +163,7 @@ private:
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<UiSystem> ui_;
     FrameRenderer* renderer_ = nullptr;
+    FramePhaseTimes* phaseTimes_ = nullptr;
     ScreenSize screen_;
 
     std::vector<std::unique_ptr<SceneObject>> sceneRoots_;

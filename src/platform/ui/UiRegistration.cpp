@@ -74,6 +74,9 @@ void Joystick::Describe(TypeBuilder<Joystick>& type) {
     type.Field("deadZone", &Joystick::deadZone);
     type.Field("background", &Joystick::background);
     type.Field("knob", &Joystick::knob);
+    type.ReadOnly("held", &Joystick::IsHeld);
+    type.ReadOnly("horizontal", &Joystick::Horizontal);
+    type.ReadOnly("vertical", &Joystick::Vertical);
     type.Operation("SetAxes", &Joystick::SetAxes);
 }
 FF_REGISTER_COMPONENT(Joystick)

@@ -25,12 +25,18 @@ void UiSystem::Layout() {
     for (const auto& root : world_.SceneRoots()) {
         if (root->ActiveInHierarchy() && root->GetComponent<Canvas>()) canvases_.push_back(root.get());
     }
-    // Insertion sort: stable, and it never allocates (there are only a few canvases).
+    // A stable insertion sort by sort order: std::stable_sort takes a heap
+    // buffer every call, and there are only a few canvases.
+    const auto orderOf = [](const SceneObject* o) {
+        const Canvas* c = o->GetComponent<Canvas>();
+        return c ? c->sortOrder : 0;
+    };
     for (size_t i = 1; i < canvases_.size(); ++i) {
-        for (size_t j = i; j > 0 && canvases_[j]->GetComponent<Canvas>()->sortOrder <
-                                        canvases_[j - 1]->GetComponent<Canvas>()->sortOrder;
-             --j)
-            std::swap(canvases_[j], canvases_[j - 1]);
+        SceneObject* canvas = canvases_[i];
+        const int order = orderOf(canvas);
+        size_t j = i;
+        for (; j > 0 && orderOf(canvases_[j - 1]) > order; --j) canvases_[j] = canvases_[j - 1];
+        canvases_[j] = canvas;
     }
     const ScreenSize screen = world_.GetScreen();
     for (SceneObject* root : canvases_) {

@@ -134,6 +134,14 @@ void SdlWindow::PollEvents(std::vector<WindowEvent>& events) {
     while (SDL_PollEvent(&event)) Translate(event, events);
 }
 
+void SdlWindow::WaitEvents(std::vector<WindowEvent>& events, int timeoutMs) {
+    events.clear();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) == 0) return;
+    Translate(event, events);
+    while (SDL_PollEvent(&event)) Translate(event, events);
+}
+
 void SdlWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& events) {
     switch (event.type) {
         case SDL_QUIT:

@@ -55,6 +55,9 @@ public:
 
     // Replaces the contents of `events` with what happened since the last call.
     void PollEvents(std::vector<WindowEvent>& events);
+    // The same, first sleeping up to `timeoutMs` for something to happen
+    // (a paused game waiting to be restored).
+    void WaitEvents(std::vector<WindowEvent>& events, int timeoutMs);
 
 private:
     bool Open(const WindowOptions& options, bool gles, int samples, std::string& error);

@@ -1,0 +1,17 @@
+#include "app/desktop/GlWorldRenderer.hpp"
+
+#include "platform/render/RenderGather.hpp"
+#include "platform/render/gl/GlRenderer.hpp"
+
+namespace ff {
+
+void GlWorldRenderer::RenderWorld(World& world) {
+    GatherRenderFrame(world, frame_);
+    stats_ = gl_.Draw(frame_);
+}
+
+void GlWorldRenderer::Redraw() {
+    stats_ = gl_.Draw(frame_);
+}
+
+}  // namespace ff

@@ -1,0 +1,267 @@
+#include "app/desktop/WindowedGame.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/desktop/DesktopServices.hpp"
+#include "app/desktop/GlWorldRenderer.hpp"
+#include "app/desktop/HeapCounter.hpp"
+#include "app/shared/GameSession.hpp"
+#include "platform/audio/MixerAudio.hpp"
+#include "platform/input/Keyboard.hpp"
+#include "platform/render/gl/GlRenderer.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/window/sdl/SdlTestInput.hpp"
+#include "platform/window/sdl/SdlWindow.hpp"
+
+namespace ff {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A frame longer than this (a stall, a debugger stop, a dragged window) counts as this long.
+constexpr float kMaxRealFrame = 0.1f;
+constexpr int kBenchWarmupFrames = 30;
+constexpr int kMaxFramesPerSecond = 240;
+
+class WindowedGame {
+  public:
+    explicit WindowedGame(const AppOptions& options) : options_(options) { events_.reserve(64); }
+
+    int Run() {
+        if (!Open()) return exitCode_;
+        if (options_.benchFrames > 0) return Bench();
+        if (!options_.screenshot.empty()) return Screenshot();
+        return Play();
+    }
+
+  private:
+    bool Open() {
+        DesktopServices services = MakePlayedServices(options_);
+        silentMixer_ = services.silentMixer;
+        session_ = std::make_unique<GameSession>(std::move(services.services),
+                                                 ScreenSize{options_.windowWidth, options_.windowHeight});
+        if (!session_->GetWorld().Scenes().Find(options_.scene)) {
+            std::string error;
+            session_->StartScene(options_.scene, error);
+            return Fail(2, error);
+        }
+        if (const char* path = std::getenv("FF_TEST_INPUT"); path && *path) {
+            std::string error;
+            testInput_ = SdlTestInput::Load(path, error);
+            if (!testInput_) return Fail(1, error);
+        }
+
+        WindowOptions windowOptions;
+        windowOptions.width = options_.windowWidth;
+        windowOptions.height = options_.windowHeight;
+        windowOptions.fullscreen = options_.fullscreen;
+        windowOptions.vsync = !options_.FixedStep();
+        std::string error;
+        window_ = SdlWindow::Create(windowOptions, error);
+        if (!window_) return Fail(1, "cannot open the window: " + error);
+        gl_ = std::make_unique<GlRenderer>();
+        if (!gl_->Init(error)) return Fail(1, "cannot draw: " + error);
+        worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
+
+        World& world = session_->GetWorld();
+        int w = 0, h = 0;
+        window_->DrawableSize(w, h);
+        world.SetScreen({w, h});
+        world.SetRenderer(worldRenderer_.get());
+        if (!session_->StartScene(options_.scene, error)) return Fail(1, error);
+        return true;
+    }
+
+    bool Fail(int code, const std::string& message) {
+        std::fprintf(stderr, "fistfight: %s\n", message.c_str());
+        exitCode_ = code;
+        return false;
+    }
+
+    // Handles the window's events of this frame; false when the game should end.
+    bool HandleEvents(bool wait = false) {
+        // Once per frame: a paused game polls many times before its next frame.
+        const int64_t nextFrame = session_->GetWorld().GetTime().FrameCount() + 1;
+        if (testInput_ && nextFrame != pushedFrame_) testInput_->PushEvents(nextFrame);
+        pushedFrame_ = nextFrame;
+        if (wait) {
+            window_->WaitEvents(events_, 50);
+        } else {
+            window_->PollEvents(events_);
+        }
+        World& world = session_->GetWorld();
+        for (const WindowEvent& e : events_) {
+            switch (e.kind) {
+                case WindowEvent::Kind::Quit:
+                    return false;
+                case WindowEvent::Kind::Pointer:
+                    world.GetUi().QueuePointer(e.pointer);
+                    break;
+                case WindowEvent::Kind::KeyDown:
+                    if (e.key == Key::Escape) return false;
+                    if (e.key == Key::F11) {
+                        window_->SetFullscreen(!window_->IsFullscreen());
+                    } else {
+                        world.GetKeyboard().QueueDown(e.key);
+                    }
+                    break;
+                case WindowEvent::Kind::KeyUp:
+                    if (e.key != Key::Escape && e.key != Key::F11) world.GetKeyboard().QueueUp(e.key);
+                    break;
+                case WindowEvent::Kind::FocusGained:
+                    focused_ = true;
+                    break;
+                case WindowEvent::Kind::FocusLost:
+                    focused_ = false;
+                    break;
+                case WindowEvent::Kind::Minimized:
+                    minimized_ = true;
+                    break;
+                case WindowEvent::Kind::Restored:
+                    minimized_ = false;
+                    break;
+                case WindowEvent::Kind::Resized:
+                    world.SetScreen({e.width, e.height});
+                    break;
+            }
+        }
+        return true;
+    }
+
+    // One drawn frame of `seconds`; false when a test input ends the run here
+    // or a screenshot could not be written.
+    bool Frame(float seconds) {
+        World& world = session_->GetWorld();
+        world.Tick(seconds);
+        if (silentMixer_) silentMixer_->Advance(seconds);
+        bool goOn = true;
+        if (testInput_) {
+            const int64_t frame = world.GetTime().FrameCount();
+            for (const std::string& file : testInput_->ScreenshotsAfter(frame))
+                goOn = WritePng(file) && goOn;
+            if (testInput_->QuitsAfter(frame)) goOn = false;
+        }
+        window_->Swap();
+        return goOn;
+    }
+
+    bool WritePng(const std::string& file) {
+        if (gl_->WritePng(file)) return true;
+        Fail(1, "cannot write the screenshot \"" + file + "\"");
+        return false;
+    }
+
+    int Play() {
+        Clock::time_point last = Clock::now();
+        while (true) {
+            const bool paused = minimized_ || !focused_;
+            if (!HandleEvents(paused)) break;
+            const Clock::time_point now = Clock::now();
+            const float seconds = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (minimized_ || !focused_) {
+                // Game time stands still; an uncovered window still shows the last frame.
+                if (!minimized_) {
+                    worldRenderer_->Redraw();
+                    window_->Swap();
+                }
+                continue;
+            }
+            if (!Frame(std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
+            // Where vsync is not honoured (virtual displays), do not spin the CPU at thousands of frames.
+            const Clock::time_point due = now + std::chrono::microseconds(1000000 / kMaxFramesPerSecond);
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
+        return exitCode_;
+    }
+
+    int Screenshot() {
+        const float step = static_cast<float>(1.0 / options_.fps);
+        for (int i = 0; i < options_.frames; ++i) {
+            if (!HandleEvents()) return exitCode_;
+            World& world = session_->GetWorld();
+            world.Tick(step);
+            if (silentMixer_) silentMixer_->Advance(step);
+            if (i + 1 < options_.frames) window_->Swap();
+        }
+        if (!WritePng(options_.screenshot)) return exitCode_;
+        std::printf("screenshot: %s\n", options_.screenshot.c_str());
+        return 0;
+    }
+
+    int Bench() {
+        const float step = static_cast<float>(1.0 / options_.fps);
+        for (int i = 0; i < kBenchWarmupFrames; ++i) {
+            if (!HandleEvents() || !Frame(step)) return exitCode_;
+        }
+        World& world = session_->GetWorld();
+        FramePhaseTimes times;
+        world.SetPhaseTimes(&times);
+        uint64_t allocations = 0, mostInAFrame = 0;
+        int64_t drawCalls = 0;
+        double swapSeconds = 0.0;
+        for (int i = 0; i < options_.benchFrames; ++i) {
+            const uint64_t before = HeapAllocationCount();
+            if (!HandleEvents()) break;
+            world.Tick(step);
+            if (silentMixer_) silentMixer_->Advance(step);
+            const Clock::time_point swapStart = Clock::now();
+            window_->Swap();
+            swapSeconds += std::chrono::duration<double>(Clock::now() - swapStart).count();
+            const uint64_t made = HeapAllocationCount() - before;
+            allocations += made;
+            mostInAFrame = std::max(mostInAFrame, made);
+            drawCalls += worldRenderer_->LastStats().drawCalls;
+        }
+        world.SetPhaseTimes(nullptr);
+        const double frames = static_cast<double>(std::max<int64_t>(times.frames, 1));
+        auto ms = [&](double seconds) { return seconds * 1000.0 / frames; };
+        int w = 0, h = 0;
+        window_->DrawableSize(w, h);
+        std::printf("scene: %s\n", options_.scene.c_str());
+        std::printf("renderer: %s\n", gl_->Description().c_str());
+        std::printf("viewport: %dx%d\n", w, h);
+        std::printf("frames: %lld\n", static_cast<long long>(times.frames));
+        std::printf("frame_cpu_ms: %.3f\n", ms(times.frame));
+        std::printf("logic_ms: %.3f\n", ms(times.frame - times.physics - times.render));
+        std::printf("physics_ms: %.3f\n", ms(times.physics));
+        std::printf("render_submit_ms: %.3f\n", ms(times.render));
+        std::printf("swap_ms: %.3f\n", ms(swapSeconds));
+        std::printf("draw_calls_per_frame: %.1f\n", static_cast<double>(drawCalls) / frames);
+        std::printf("heap_allocations_per_frame: %.2f\n", static_cast<double>(allocations) / frames);
+        std::printf("heap_allocations_most_in_a_frame: %llu\n",
+                    static_cast<unsigned long long>(mostInAFrame));
+        return exitCode_;
+    }
+
+    const AppOptions& options_;
+    int exitCode_ = 0;
+    MixerAudio* silentMixer_ = nullptr;
+    // Destroyed in reverse: the world before the renderer, the renderer before its context.
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<GlWorldRenderer> worldRenderer_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<SdlTestInput> testInput_;
+    std::vector<WindowEvent> events_;
+    int64_t pushedFrame_ = 0;
+    bool focused_ = true;
+    bool minimized_ = false;
+};
+
+}  // namespace
+
+int RunWindowedGame(const AppOptions& options) {
+    WindowedGame game(options);
+    return game.Run();
+}
+
+}  // namespace ff

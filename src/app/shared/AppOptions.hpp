@@ -1,0 +1,43 @@
+#pragma once
+// The game's command line. Parsing never exits: it says whether to run, to
+// print the help, or to stop with a message (exit code 2).
+
+#include <string>
+#include <string_view>
+
+namespace ff {
+
+// The scene the game opens when none is named.
+inline constexpr std::string_view kDefaultScene = "Arena";
+
+struct AppOptions {
+    std::string scene{kDefaultScene};
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool mute = false;
+    bool resetProgress = false;
+    std::string dataDir;     // empty: the per-user folder
+    std::string screenshot;  // with `frames`: render, write this PNG, exit
+    int frames = 0;
+    int benchFrames = 0;    // > 0: run that many frames and print the costs
+    bool headless = false;  // with `script`
+    std::string script;
+    double fps = 60.0;  // frame rate of fixed-step runs
+    bool fpsGiven = false;
+
+    // Fixed-step runs (screenshots, benchmarks, scripts) do not follow real time.
+    bool FixedStep() const { return headless || !screenshot.empty() || benchFrames > 0; }
+};
+
+enum class ParseOutcome { Run, Help, Error };
+
+ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& error);
+std::string AppUsage(std::string_view program);
+
+// "540x960" -> 540, 960; false for anything else or sizes outside 16..16384.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
+// A whole number in [low, high].
+bool ParseInt(std::string_view text, int low, int high, int& value);
+
+}  // namespace ff

@@ -1,0 +1,40 @@
+#pragma once
+// Runs the game's executable (FF_GAME_EXE) as a child process, for tests of
+// the real program: its command line, exit codes, output and files.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ff::test {
+
+struct GameRun {
+    int exitCode = -1;  // -1: killed or never started
+    std::string out;
+    std::string err;
+};
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// `env` is added to (or replaces in) this process's environment. A run that
+// outlasts `timeoutSeconds` is killed.
+GameRun RunGame(const std::vector<std::string>& args, const Environment& env = {}, int timeoutSeconds = 120);
+
+// A fresh folder under the test temp dir, removed afterwards.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return (root_ / name).string(); }
+    void Write(const std::string& name, const std::string& text) const;
+    std::string Read(const std::string& name) const;
+
+  private:
+    std::filesystem::path root_;
+};
+
+}  // namespace ff::test

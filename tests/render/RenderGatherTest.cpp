@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "audio/AllocationCounter.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/RenderGather.hpp"
+#include "platform/render/RenderViews.hpp"
+#include "platform/testing/TestWorld.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiRect.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace ff {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+void ExpectColor(Rgba a, Rgba b) {
+    EXPECT_NEAR(a.r, b.r, 1e-5f);
+    EXPECT_NEAR(a.g, b.g, 1e-5f);
+    EXPECT_NEAR(a.b, b.b, 1e-5f);
+    EXPECT_NEAR(a.a, b.a, 1e-5f);
+}
+
+UiRect& AddRect(SceneObject& o, Vec2 position, Vec2 size) {
+    auto& rect = o.AddComponent<UiRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 0.0f};
+    rect.position = position;
+    rect.size = size;
+    return rect;
+}
+
+// A small scene on a 540x960 screen: a camera, meshes under a scaled and
+// turned parent, a shadow, lines, a trail, a burst, and a canvas at half scale.
+class RenderGatherTest : public ::testing::Test {
+  protected:
+    RenderGatherTest() : world_(Options()) {}
+
+    static TestWorld::Options Options() {
+        TestWorld::Options options;
+        options.screen = {540, 960};
+        return options;
+    }
+
+    void SetUp() override {
+        World& w = world_.GetWorld();
+        SceneObject& other = w.CreateObject("OtherCamera");
+        other.AddComponent<Camera>();
+        SceneObject& cameraObject = w.CreateObject("Camera");
+        cameraObject.tag = "MainCamera";
+        cameraObject.GetNode().SetLocalPosition({0, 4, -5});
+        cameraObject.GetNode().SetLocalRotation(Quat::Euler({30, 0, 0}));
+        camera_ = &cameraObject.AddComponent<Camera>();
+        camera_->fieldOfView = 50.0f;
+
+        SceneObject& parent = w.CreateObject("Parent");
+        parent.GetNode().SetLocalPosition({1, 0, 2});
+        parent.GetNode().SetLocalRotation(Quat::Euler({0, 90, 0}));
+        parent.GetNode().SetLocalScale({2, 2, 2});
+        SceneObject& body = w.CreateObject("Body", &parent);
+        body.GetNode().SetLocalPosition({0, 0.5f, 0});
+        mesh_ = &body.AddComponent<MeshView>();
+        mesh_->shape = MeshShape::Capsule;
+        mesh_->size = {1, 2, 3};
+        mesh_->center = {0, 1, 0};
+        auto material = std::make_shared<SurfaceMaterial>();
+        material->color = {0.9f, 0.2f, 0.1f, 1.0f};
+        material->rim = 0.6f;
+        material->emission = 0.25f;
+        mesh_->SetMaterial(material);
+        body.AddComponent<MeshView>().SetEnabled(false);
+        SceneObject& hidden = w.CreateObject("Hidden", &parent);
+        hidden.AddComponent<MeshView>();
+        hidden.SetActive(false);
+
+        SceneObject& shadowed = w.CreateObject("Shadowed");
+        shadowed.GetNode().SetLocalPosition({2, 1.5f, 3});
+        auto& shadow = shadowed.AddComponent<BlobShadow>();
+        shadow.radius = 0.7f;
+        shadow.opacity = 0.4f;
+        shadow.groundHeight = 0.1f;
+
+        SceneObject& arm = w.CreateObject("Arm");
+        auto& line = arm.AddComponent<LineView>();
+        line.points = {{0, 1, 0}, {0.5f, 1.2f, 0.5f}, {1, 1, 1}};
+        line.width = 0.15f;
+        arm.AddComponent<LineView>().points = {{0, 0, 0}};  // one point draws nothing
+
+        SceneObject& fist = w.CreateObject("Fist");
+        trail_ = &fist.AddComponent<TrailView>();
+        trail_->time = 1.0f;
+        trail_->SetEmitting(true);
+
+        SceneObject& sparks = w.CreateObject("Sparks", nullptr, false);
+        sparks.AddComponent<ParticleBurst>().count = 5;  // bursts as it becomes active
+        sparks.SetActive(true);
+
+        SceneObject& canvasObject = w.CreateObject("Canvas");
+        canvasObject.AddComponent<Canvas>();  // 1080x1920 reference: half scale here
+        SceneObject& button = w.CreateObject("Button", &canvasObject);
+        AddRect(button, {100, 50}, {200, 100});
+        auto& image = button.AddComponent<ImageWidget>();
+        image.color = {1.0f, 0.5f, 0.5f, 1.0f};
+        image.opacity = 0.5f;
+        image.cornerRadius = 20.0f;
+        auto& buttonWidget = button.AddComponent<ButtonWidget>();
+        buttonWidget.pressedTint = {0.5f, 0.5f, 0.5f, 1.0f};
+        SceneObject& bar = w.CreateObject("Bar", &canvasObject);
+        AddRect(bar, {0, 1000}, {800, 60});
+        auto& slider = bar.AddComponent<SliderWidget>();
+        slider.maxValue = 100.0f;
+        slider.value = 25.0f;
+        slider.cornerRadius = 200.0f;  // more than the bar is high: clamped to a pill
+        auto& label = bar.AddComponent<TextLabel>();
+        label.text = "Health 25 of 100 points";  // longer than a string's inline buffer
+        label.fontSize = 40.0f;
+        label.alignment = TextAlign::Right;
+        label.bold = true;
+        label.color = {1, 1, 0, 0.8f};
+        label.opacity = 0.5f;
+        SceneObject& faded = w.CreateObject("Faded", &canvasObject);
+        AddRect(faded, {0, 0}, {50, 50});
+        faded.AddComponent<ImageWidget>().opacity = 0.0f;
+    }
+
+    void MoveFistThroughFrames() {
+        SceneObject* fist = world_->FindObject("Fist");
+        for (int i = 0; i < 4; ++i) {
+            fist->GetNode().SetLocalPosition({0, 1, static_cast<float>(i)});
+            world_.Step();
+        }
+    }
+
+    TestWorld world_;
+    Camera* camera_ = nullptr;
+    MeshView* mesh_ = nullptr;
+    TrailView* trail_ = nullptr;
+    RenderFrame frame_;
+};
+
+TEST_F(RenderGatherTest, WorldPiecesComeFromActiveEnabledViews) {
+    MoveFistThroughFrames();
+    GatherRenderFrame(world_.GetWorld(), frame_);
+
+    EXPECT_EQ(frame_.viewportWidth, 540);
+    EXPECT_EQ(frame_.viewportHeight, 960);
+    ExpectNear(frame_.camera.position, {0, 4, -5});
+    EXPECT_FLOAT_EQ(frame_.camera.fieldOfView, 50.0f);
+
+    ASSERT_EQ(frame_.meshes.size(), 1u);
+    const MeshDraw& mesh = frame_.meshes[0];
+    EXPECT_EQ(mesh.shape, MeshShape::Capsule);
+    ExpectColor(mesh.color, {0.9f, 0.2f, 0.1f, 1.0f});
+    EXPECT_FLOAT_EQ(mesh.rim, 0.6f);
+    EXPECT_FLOAT_EQ(mesh.emission, 0.25f);
+    // A corner of the unit shape lands where the node chain puts center + size * corner.
+    const Node& node = mesh_->GetNode();
+    for (Vec3 corner : {Vec3{0.5f, 0.5f, 0.5f}, Vec3{-0.5f, 1.0f, 0.0f}}) {
+        ExpectNear(mesh.model.TransformPoint(corner),
+                   node.TransformPoint(mesh_->center + Scale(mesh_->size, corner)));
+    }
+
+    ASSERT_EQ(frame_.shadows.size(), 1u);
+    ExpectNear(frame_.shadows[0].center, {2, 0.1f, 3});
+    EXPECT_FLOAT_EQ(frame_.shadows[0].radius, 0.7f);
+    EXPECT_FLOAT_EQ(frame_.shadows[0].opacity, 0.4f);
+
+    ASSERT_EQ(frame_.lines.size(), 1u);
+    EXPECT_EQ(frame_.lines[0].pointCount, 3u);
+    EXPECT_FLOAT_EQ(frame_.lines[0].width, 0.15f);
+    ExpectNear(frame_.linePoints[frame_.lines[0].firstPoint + 2], {1, 1, 1});
+
+    ASSERT_EQ(frame_.trails.size(), 1u);
+    ASSERT_EQ(frame_.trails[0].pointCount, 4u);
+    for (int i = 0; i < 4; ++i) {
+        const TrailPoint& p = frame_.trailPoints[frame_.trails[0].firstPoint + static_cast<uint32_t>(i)];
+        ExpectNear(p.position, {0, 1, static_cast<float>(i)});  // oldest first
+        EXPECT_FLOAT_EQ(p.age, trail_->PointAt(i).age);
+    }
+    EXPECT_GT(frame_.trailPoints[0].age, frame_.trailPoints[3].age);
+
+    EXPECT_EQ(frame_.particles.size(), 5u);
+}
+
+TEST_F(RenderGatherTest, UiIsDrawnInLayoutOrderWithTintsFillsAndCanvasScale) {
+    world_.Step();
+    world_.PointerDown(100, 50);  // inside the button (screen pixels at half scale)
+    world_.Step();
+    GatherRenderFrame(world_.GetWorld(), frame_);
+
+    // The button's image, the bar's background and fill, the bar's label; the
+    // fully transparent image draws nothing.
+    ASSERT_EQ(frame_.ui.size(), 4u);
+    ASSERT_EQ(frame_.ui[0].kind, UiDraw::Kind::Rect);
+    const UiRectDraw& image = frame_.ui[0].rect;
+    EXPECT_FLOAT_EQ(image.x, 50.0f);
+    EXPECT_FLOAT_EQ(image.y, 25.0f);
+    EXPECT_FLOAT_EQ(image.width, 100.0f);
+    EXPECT_FLOAT_EQ(image.height, 50.0f);
+    EXPECT_FLOAT_EQ(image.cornerRadius, 10.0f);
+    ExpectColor(image.color, {0.5f, 0.25f, 0.25f, 0.5f});  // pressed tint, times opacity
+
+    const UiRectDraw& background = frame_.ui[1].rect;
+    const UiRectDraw& fill = frame_.ui[2].rect;
+    EXPECT_FLOAT_EQ(background.width, 400.0f);
+    EXPECT_FLOAT_EQ(background.cornerRadius, 15.0f);
+    EXPECT_FLOAT_EQ(fill.x, background.x);
+    EXPECT_FLOAT_EQ(fill.width, 100.0f);
+    ExpectColor(fill.color, SliderWidget{}.fillColor);
+
+    ASSERT_EQ(frame_.ui[3].kind, UiDraw::Kind::Text);
+    const UiTextDraw& text = frame_.ui[3].text;
+    EXPECT_EQ(text.text, "Health 25 of 100 points");
+    EXPECT_FLOAT_EQ(text.size, 20.0f);
+    EXPECT_FLOAT_EQ(text.y, 500.0f);
+    EXPECT_EQ(text.align, TextAlign::Right);
+    EXPECT_TRUE(text.bold);
+    ExpectColor(text.color, {1, 1, 0, 0.4f});
+
+    // Released: the normal look again.
+    world_.PointerUp(100, 50);
+    world_.Step();
+    GatherRenderFrame(world_.GetWorld(), frame_);
+    ExpectColor(frame_.ui[0].rect.color, {1.0f, 0.5f, 0.5f, 0.5f});
+}
+
+TEST_F(RenderGatherTest, HiddenUiLeavesTheListAndASteadyFrameAllocatesNothing) {
+    MoveFistThroughFrames();
+    GatherRenderFrame(world_.GetWorld(), frame_);
+    const size_t before = frame_.ui.size();
+    world_->FindObject("Bar")->SetActive(false);
+    GatherRenderFrame(world_.GetWorld(), frame_);
+    EXPECT_EQ(frame_.ui.size(), before - 3);
+    world_->FindObject("Bar")->SetActive(true);
+
+    world_.Step();
+    GatherRenderFrame(world_.GetWorld(), frame_);
+    world_.Step();
+    test::AllocationCounter counter;
+    GatherRenderFrame(world_.GetWorld(), frame_);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(frame_.ui.size(), before);
+    EXPECT_EQ(frame_.trails.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ff
