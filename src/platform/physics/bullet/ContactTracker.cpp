@@ -73,11 +73,19 @@ void ContactTracker::AddPoints(ContactBegin& begin, btDispatcher& dispatcher, in
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(index);
     // Bullet's body order within a manifold is arbitrary; ours puts the lower slot first.
     const bool swapped = ObjectTag::Slot(*manifold->getBody0()) != static_cast<int>(begin.a.index);
+    const btCollisionObject& body0 = *manifold->getBody0();
     for (int p = 0; p < manifold->getNumContacts() && begin.pointCount < ContactBegin::kMaxPoints; ++p) {
         const btManifoldPoint& point = manifold->getContactPoint(p);
-        const Vec3 on0 = FromBt(point.getPositionWorldOnA());
-        const Vec3 on1 = FromBt(point.getPositionWorldOnB());
+        Vec3 on0 = FromBt(point.getPositionWorldOnA());
+        Vec3 on1 = FromBt(point.getPositionWorldOnB());
         const Vec3 normalOn1 = FromBt(point.m_normalWorldOnB);
+        // A swept (predictive) contact of a continuous body has no point on
+        // its own shape and puts the swept sphere's centre at the time of
+        // impact on the other body; move both where the sphere meets it.
+        if (point.m_localPointA.isZero() && body0.getCcdSweptSphereRadius() > 0.0f) {
+            on1 = on1 - normalOn1 * body0.getCcdSweptSphereRadius();
+            on0 = on1;
+        }
         ContactPoint& out = begin.points[static_cast<std::size_t>(begin.pointCount++)];
         out.onA = swapped ? on1 : on0;
         out.onB = swapped ? on0 : on1;
