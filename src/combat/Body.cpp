@@ -24,10 +24,12 @@ void Body::Describe(TypeBuilder<Body>& type) {
     type.Field("invertAxis", &Body::invertAxis);
     type.Field("layerMask", &Body::layerMask);
     type.Field("distanceLimit", &Body::distanceLimit);
+    type.Field("healthComponent", &Body::healthComponent);
     type.Field("pointR", &Body::pointR);
     type.Field("pointL", &Body::pointL);
     type.Field("pointRD", &Body::pointRD);
     type.Field("pointLD", &Body::pointLD);
+    type.Field("isAlive", &Body::isAlive);
     type.Operation("Move", &Body::Move);
     type.Operation("SetMovingSpeed", &Body::SetMovingSpeed);
     type.Operation("ResetPosition", &Body::ResetPosition);

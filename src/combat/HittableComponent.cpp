@@ -8,6 +8,7 @@ namespace ff {
 
 void HittableComponent::Describe(TypeBuilder<HittableComponent>& type) {
     type.Field("targetTag", &HittableComponent::targetTag);
+    type.Field("healthComponent", &HittableComponent::healthComponent);
 }
 FF_REGISTER_COMPONENT(HittableComponent)
 

@@ -15,6 +15,16 @@ void ShpereFist::Describe(TypeBuilder<ShpereFist>& type) {
     type.Field("defPos", &ShpereFist::defPos);
     type.Field("prePunchPos", &ShpereFist::prePunchPos);
     type.Field("isBlocked", &ShpereFist::isBlocked);
+    type.Field("pullingSpeed", &ShpereFist::pullingSpeed);
+    type.Field("minDistance", &ShpereFist::minDistance);
+    type.Field("a", &ShpereFist::a);
+    type.Field("b", &ShpereFist::b);
+    type.Field("f", &ShpereFist::f);
+    type.Field("physicsBody", &ShpereFist::physicsBody);
+    type.Field("parentTransform", &ShpereFist::parentTransform);
+    type.Field("dist", &ShpereFist::dist);
+    type.Field("forceBoostFactor", &ShpereFist::forceBoostFactor);
+    type.Field("previousVelocity", &ShpereFist::previousVelocity);
     type.Operation("Pull", &ShpereFist::Pull);
     type.Operation("Punch", &ShpereFist::Punch);
     type.Operation("ResetPosition", &ShpereFist::ResetPosition);

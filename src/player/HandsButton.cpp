@@ -15,8 +15,10 @@ void HandsButton::Describe(TypeBuilder<HandsButton>& type) {
     type.Field("leftFist", &HandsButton::leftFist);
     type.Field("enemy", &HandsButton::enemy);
     type.Field("player", &HandsButton::player);
+    type.Field("currentFist", &HandsButton::currentFist);
     type.Field("pullForce", &HandsButton::pullForce);
     type.Field("punchForce", &HandsButton::punchForce);
+    type.Field("joystick", &HandsButton::joystick);
     type.Operation("SetForces", &HandsButton::SetForces);
 }
 FF_REGISTER_COMPONENT(HandsButton)

@@ -105,6 +105,18 @@ TEST(HealthComponent, EveryAssignmentIsAnnouncedAndClampedAndZeroRaisesDeathEach
         {"healing at 0 raises no death", 0, [](HealthComponent& h) { h.Heal(0); }, 0, {0}, 0, false},
         {"a negative maximum leaves 0", 50, [](HealthComponent& h) { h.SetStartHealth(-5); }, 0, {0}, 0, false},
         {"huge damage", 50, [](HealthComponent& h) { h.TakeHit(2147483647); }, 0, {0}, 1, true},
+        {"the largest heal", 50,
+         [](HealthComponent& h) {
+             h.Heal(-10);
+             h.Heal(2147483647);
+         },
+         50, {40, 50}, 0, false},
+        {"the most negative damage", 50,
+         [](HealthComponent& h) {
+             h.Heal(-10);
+             h.TakeHit(-2147483647 - 1);
+         },
+         50, {40, 50}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -186,6 +187,7 @@ TEST(HitResolution, OnlyTaggedFistsOfALiveBodyFastEnoughDoDamage) {
         {"just under one point", "PlayerFist", true, true, 0.99f, 0, true},
         {"one point", "PlayerFist", true, true, 1.0f, 1, true},
         {"9.99 drops the fraction", "PlayerFist", true, true, 9.99f, 9, true},
+        {"too fast for an int", "PlayerFist", true, true, 3e9f, 2147483647, true},
         {"own fists", "EnemyFist", true, true, 20.0f, 0, false},
         {"tagged but no fist", "PlayerFist", false, true, 20.0f, 0, false},
         {"dead body", "PlayerFist", true, false, 20.0f, 0, false},
@@ -246,7 +248,7 @@ TEST(HitResolution, OnlyTaggedFistsOfALiveBodyFastEnoughDoDamage) {
 
         EXPECT_EQ(journal.hits.empty() ? 0 : journal.hits[0].dmg, c.dmg);
         EXPECT_EQ(spawned, c.dmg > 0 ? 1 : 0);
-        EXPECT_EQ(body.health->Health(), 100 - c.dmg);
+        EXPECT_EQ(body.health->Health(), std::max(0, 100 - c.dmg));
         EXPECT_EQ(std::fabs(headBody.Velocity().z) > 1e-4f, c.knocksHead);
     }
 }

@@ -207,6 +207,32 @@ TEST_F(HandsButtonTest, ADisabledControlDropsItsPullButItsLaterReleaseStillThrow
     EXPECT_EQ(events->lines.back(), "up, chosen none, right held no");
 }
 
+TEST(HandsButton, APressInTheVeryFirstFrameComesBeforeTheFistsHaveStarted) {
+    // Input is delivered before anything's first frame: the pull must wait, not crash.
+    TestWorld world;
+    FistRig fist = test::MakeFist(world.GetWorld());
+    SceneObject& canvas = world->CreateObject("Canvas", nullptr, false);
+    canvas.AddComponent<Canvas>();
+    SceneObject& area = world->CreateObject("PunchArea", &canvas);
+    auto& rect = area.AddComponent<UiRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.size = {0, 0};
+    area.AddComponent<Joystick>();
+    auto& button = area.AddComponent<HandsButton>();
+    button.rightFist = fist.fist;
+    button.leftFist = fist.fist;
+    button.SetForces(1.0f, 450.0f);
+    canvas.SetActive(true);
+    world.PointerDown(kX, kY);
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_TRUE(fist.body->IsKinematic());  // pulled from the next frame on
+    world.PointerUp(kX, kY);
+    world.Step(kFrame);
+    EXPECT_FALSE(fist.body->IsKinematic());
+}
+
 TEST_F(HandsButtonTest, ADisabledControlTakesNoPress) {
     Build(5.0f);
     button->SetEnabled(false);

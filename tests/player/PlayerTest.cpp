@@ -120,6 +120,18 @@ TEST_F(PlayerTest, StoredLevelsOutsideTheTableAreClampedWithOneErrorEach) {
     EXPECT_EQ(world.Log().Lines()[0].level, LogLevel::Error);
 }
 
+TEST_F(PlayerTest, AnEmptyTableChangesNothingButTheLifeFlag) {
+    Build();
+    auto empty = std::make_shared<UpgradeTable>();
+    player->upgradeTable = empty;
+    body.body->Death();
+    world.Log().Clear();
+    player->ResetGame();
+    EXPECT_TRUE(body.body->IsAlive());
+    EXPECT_EQ(body.health->StartHealth(), Row(0).MaxHealth);
+    EXPECT_EQ(world.Log().Lines().size(), 1u);
+}
+
 TEST_F(PlayerTest, ResetRevivesTheBody) {
     Build();
     body.body->Death();
