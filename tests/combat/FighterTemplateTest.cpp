@@ -13,6 +13,7 @@
 #include "player/HandsButton.hpp"
 #include "player/Player.hpp"
 #include "player/UpgradeTable.hpp"
+#include "audio/AllocationCounter.hpp"
 
 namespace ff {
 namespace {
@@ -152,6 +153,23 @@ TEST_F(FighterTemplateTest, AHitEffectSparksInFrontOfTheStruckBodyAndGoes) {
     EXPECT_LT(effect->GetNode().WorldPosition().z, 2.5f - 0.45f);  // out of the body, towards the camera
     world.RunFor(0.7f);
     EXPECT_EQ(world->FindObject("HitEffect"), nullptr);
+}
+
+TEST_F(FighterTemplateTest, HoldingAndSpringingFistsAllocateNothingFrameToFrame) {
+    world.PointerDown(540, 600);
+    world.Steps(3, kFrame);
+    {
+        test::AllocationCounter allocations;
+        world.Steps(30, kFrame);  // pulling every frame, both fighters' springs and heads
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
+    world.PointerUp(540, 600);
+    world.RunFor(1.5f);  // the throw, its hit and effect, and the way back
+    {
+        test::AllocationCounter allocations;
+        world.Steps(30, kFrame);
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
 }
 
 }  // namespace

@@ -25,9 +25,15 @@ void UiSystem::Layout() {
     for (const auto& root : world_.SceneRoots()) {
         if (root->ActiveInHierarchy() && root->GetComponent<Canvas>()) canvases_.push_back(root.get());
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](SceneObject* a, SceneObject* b) {
-        return a->GetComponent<Canvas>()->sortOrder < b->GetComponent<Canvas>()->sortOrder;
-    });
+    // Stable insertion sort: the few canvases are sorted every frame, and
+    // std::stable_sort takes a heap buffer each time.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        SceneObject* canvas = canvases_[i];
+        const int order = canvas->GetComponent<Canvas>()->sortOrder;
+        size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->GetComponent<Canvas>()->sortOrder > order; --j) canvases_[j] = canvases_[j - 1];
+        canvases_[j] = canvas;
+    }
     const ScreenSize screen = world_.GetScreen();
     for (SceneObject* root : canvases_) {
         Canvas& canvas = *root->GetComponent<Canvas>();
