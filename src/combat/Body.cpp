@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "combat/HealthComponent.hpp"
 #include "combat/Head.hpp"
+#include "combat/HealthComponent.hpp"
 #include "combat/HomePoint.hpp"
 #include "combat/ShpereFist.hpp"
 #include "platform/core/MathHelpers.hpp"
@@ -111,7 +111,8 @@ void Body::ResetPosition() {
 
 void Body::SetPoint(Node& point) {
     homePoint = point;
-    if (const HomePoint* marker = point.GetObject().GetComponent<HomePoint>()) distanceLimit = marker->Radius();
+    if (const HomePoint* marker = point.GetObject().GetComponent<HomePoint>())
+        distanceLimit = marker->Radius();
 }
 
 }  // namespace ff

@@ -18,7 +18,7 @@ class Head;
 class HealthComponent;
 
 class Body : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Body>& type);
 
     // (the body hit, damage ≥ 1, first contact point on screen: pixels from the
@@ -44,11 +44,11 @@ public:
 
     bool IsAlive() const { return isAlive; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void WhenCollisionBegins(const Collision& collision) override;
 
-private:
+  private:
     bool CanMoveDir(Vec3 dir, float distance) const;
 
     Ref<HealthComponent> healthComponent;

@@ -9,7 +9,7 @@ namespace ff {
 class PhysicsBody;
 
 class Head : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Head>& type);
 
     float returnSpeed = 0.0f;  // spring stiffness
@@ -20,11 +20,11 @@ public:
 
     Vec3 DefPos() const { return defPos; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryPhysicsStep() override;
 
-private:
+  private:
     Vec3 defPos;
     Ref<PhysicsBody> physicsBody;
 };

@@ -31,7 +31,9 @@ void HealthComponent::SetHealth(int64_t value) {
     HealthChangeHandler.Raise(health);
 }
 
-void HealthComponent::WhenCreated() { SetHealth(startHealth); }
+void HealthComponent::WhenCreated() {
+    SetHealth(startHealth);
+}
 
 void HealthComponent::EveryFrame() {
     if (!isDefended) return;
@@ -61,7 +63,9 @@ void HealthComponent::TakeHit(int32_t dmg) {
     }
 }
 
-void HealthComponent::Heal(int32_t value) { SetHealth(int64_t{health} + value); }
+void HealthComponent::Heal(int32_t value) {
+    SetHealth(int64_t{health} + value);
+}
 
 void HealthComponent::SetStartHealth(int32_t value) {
     startHealth = value;

@@ -13,7 +13,7 @@
 namespace ff {
 
 class HealthComponent : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<HealthComponent>& type);
 
     BoundEvent deathEvent;                            // each hit that leaves health at 0
@@ -28,11 +28,11 @@ public:
     int32_t StartHealth() const { return startHealth; }
     bool IsDefended() const { return isDefended; }
 
-protected:
+  protected:
     void WhenCreated() override;
     void EveryFrame() override;
 
-private:
+  private:
     void SetHealth(int64_t value);
 
     int32_t startHealth = 0;

@@ -12,7 +12,9 @@ void HittableComponent::Describe(TypeBuilder<HittableComponent>& type) {
 }
 FF_REGISTER_COMPONENT(HittableComponent)
 
-void HittableComponent::BeforeFirstFrame() { healthComponent = GetObject().GetComponent<HealthComponent>(); }
+void HittableComponent::BeforeFirstFrame() {
+    healthComponent = GetObject().GetComponent<HealthComponent>();
+}
 
 void HittableComponent::WhenCollisionBegins(const Collision& collision) {
     if (collision.other && collision.other->tag == targetTag && healthComponent) healthComponent->TakeHit(1);

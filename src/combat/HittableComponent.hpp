@@ -11,16 +11,16 @@ namespace ff {
 class HealthComponent;
 
 class HittableComponent : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<HittableComponent>& type);
 
     std::string targetTag;
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void WhenCollisionBegins(const Collision& collision) override;
 
-private:
+  private:
     Ref<HealthComponent> healthComponent;
 };
 

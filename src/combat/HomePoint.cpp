@@ -4,7 +4,9 @@
 
 namespace ff {
 
-void HomePoint::Describe(TypeBuilder<HomePoint>& type) { type.Field("radius", &HomePoint::radius); }
+void HomePoint::Describe(TypeBuilder<HomePoint>& type) {
+    type.Field("radius", &HomePoint::radius);
+}
 FF_REGISTER_COMPONENT(HomePoint)
 
 }  // namespace ff

@@ -7,7 +7,7 @@
 namespace ff {
 
 class HomePoint : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<HomePoint>& type);
 
     float radius = 0.0f;

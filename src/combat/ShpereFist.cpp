@@ -95,7 +95,9 @@ void ShpereFist::ResetPosition() {
     if (defPos) GetNode().SetWorldPosition(defPos->WorldPosition());
 }
 
-void ShpereFist::BoostDamage(float factor, float time) { StartSequence(BoostingDamage(factor, time)); }
+void ShpereFist::BoostDamage(float factor, float time) {
+    StartSequence(BoostingDamage(factor, time));
+}
 
 Sequence ShpereFist::BoostingDamage(float factor, float time) {
     BoosterHandler.Raise(true);

@@ -15,7 +15,7 @@ namespace ff {
 class PhysicsBody;
 
 class ShpereFist : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<ShpereFist>& type);
 
     Signal<> PunchHandler;        // at the start of every Punch
@@ -44,11 +44,11 @@ public:
     float PullingSpeed() const { return pullingSpeed; }
     float DistanceToParent() const { return dist; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryPhysicsStep() override;
 
-private:
+  private:
     Sequence BoostingDamage(float factor, float time);
     Vec3 ParentPosition() const;
 

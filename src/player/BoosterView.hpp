@@ -9,18 +9,18 @@ namespace ff {
 class ShpereFist;
 
 class BoosterView : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<BoosterView>& type);
 
     Ref<SceneObject> view;
 
     void EnableView(bool enabled);
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     Ref<ShpereFist> fist;
 };
 

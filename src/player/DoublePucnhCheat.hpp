@@ -9,7 +9,7 @@ namespace ff {
 class ShpereFist;
 
 class DoublePucnhCheat : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<DoublePucnhCheat>& type);
 
     static constexpr float kPullForce = 7.0f;
@@ -18,10 +18,10 @@ public:
     Ref<ShpereFist> fist1;
     Ref<ShpereFist> fist2;
 
-protected:
+  protected:
     void EveryFrame() override;
 
-private:
+  private:
     Sequence Pulling(float time);
 };
 

@@ -23,7 +23,9 @@ void FistTrail::WhenDestroyed() {
     if (fist) fist->PunchHandler.Unsubscribe(this, &FistTrail::OnPunch);
 }
 
-void FistTrail::OnPunch() { StartSequence(EnableTrail()); }
+void FistTrail::OnPunch() {
+    StartSequence(EnableTrail());
+}
 
 Sequence FistTrail::EnableTrail() {
     if (trail) trail->SetEmitting(true);

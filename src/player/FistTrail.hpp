@@ -10,17 +10,17 @@ class ShpereFist;
 class TrailView;
 
 class FistTrail : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<FistTrail>& type);
 
     float time = 0.0f;  // scaled seconds
     Ref<TrailView> trail;
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     void OnPunch();
     Sequence EnableTrail();
 

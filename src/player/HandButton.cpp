@@ -5,10 +5,14 @@
 
 namespace ff {
 
-void HandButton::Describe(TypeBuilder<HandButton>& type) { type.Field("fist", &HandButton::fist); }
+void HandButton::Describe(TypeBuilder<HandButton>& type) {
+    type.Field("fist", &HandButton::fist);
+}
 FF_REGISTER_COMPONENT(HandButton)
 
-void HandButton::WhenPointerDown(const PointerEvent&) { StartSequence(PullHand()); }
+void HandButton::WhenPointerDown(const PointerEvent&) {
+    StartSequence(PullHand());
+}
 
 Sequence HandButton::PullHand() {
     while (IsEnabled()) {

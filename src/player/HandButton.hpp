@@ -10,7 +10,7 @@ namespace ff {
 class ShpereFist;
 
 class HandButton : public Component, public PointerHandler {
-public:
+  public:
     static void Describe(TypeBuilder<HandButton>& type);
 
     static constexpr float kPullForce = 7.0f;
@@ -21,7 +21,7 @@ public:
     void WhenPointerDown(const PointerEvent& event) override;
     void WhenPointerUp(const PointerEvent& event) override;
 
-private:
+  private:
     Sequence PullHand();
 };
 

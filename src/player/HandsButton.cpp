@@ -23,7 +23,9 @@ void HandsButton::Describe(TypeBuilder<HandsButton>& type) {
 }
 FF_REGISTER_COMPONENT(HandsButton)
 
-void HandsButton::BeforeFirstFrame() { joystick = GetObject().GetComponent<Joystick>(); }
+void HandsButton::BeforeFirstFrame() {
+    joystick = GetObject().GetComponent<Joystick>();
+}
 
 void HandsButton::SetForces(float pull, float punch) {
     pullForce = pull;

@@ -15,7 +15,7 @@ class ShpereFist;
 class Joystick;
 
 class HandsButton : public Component, public PointerHandler {
-public:
+  public:
     static void Describe(TypeBuilder<HandsButton>& type);
 
     Signal<> PointerUpHandler;    // after each release that threw a punch
@@ -38,10 +38,10 @@ public:
     float PullForce() const { return pullForce; }
     float PunchForce() const { return punchForce; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
 
-private:
+  private:
     Sequence Pulling();
     void ChooseByPosition();
     float Horizontal() const;

@@ -8,7 +8,7 @@ namespace ff {
 class LineView;
 
 class Lines : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Lines>& type);
 
     Ref<LineView> rightLine;
@@ -18,7 +18,7 @@ public:
     NodeRef leftHand;
     NodeRef leftHandPivot;
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
 };

@@ -61,7 +61,8 @@ int32_t Player::ReadLevel(std::string_view key) {
 }
 
 const UpgradeLevel* Player::Row(int32_t level) const {
-    if (!upgradeTable || level < 0 || static_cast<size_t>(level) >= upgradeTable->Levels().size()) return nullptr;
+    if (!upgradeTable || level < 0 || static_cast<size_t>(level) >= upgradeTable->Levels().size())
+        return nullptr;
     return &upgradeTable->Levels()[static_cast<size_t>(level)];
 }
 

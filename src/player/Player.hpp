@@ -23,7 +23,7 @@ struct UpgradeLevel;
 struct UpgradeTable;
 
 class Player : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Player>& type);
 
     Signal<Vec3> StunHandler;  // the player's position on screen, when a stun starts
@@ -37,7 +37,7 @@ public:
     Ref<ShpereFist> rightHand;
     Ref<HandsButton> handsButton;
     TemplateRef starsTemplate;
-    TemplateRef sparksTemplate;  // optional
+    TemplateRef sparksTemplate;                        // optional
     std::vector<Ref<Component>> switchableComponents;  // on during a fight
 
     void ResetGame();
@@ -50,12 +50,12 @@ public:
     int32_t SpeedLvl() const { return speedLvl; }
     int32_t ForceLvl() const { return forceLvl; }
 
-protected:
+  protected:
     void WhenActive() override;
     void BeforeFirstFrame() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     void OnHitTaken(Body& hitBody, int32_t dmg, Vec3 screenPoint);
     Sequence Stun();
     void SpawnEffects();

@@ -30,7 +30,8 @@ void SphereInputController::EveryFrame() {
         if (keys.IsHeld(Key::Q)) leftHand->Pull(pullForce);
         if (keys.WentUp(Key::Q)) leftHand->Punch(punchForce);
     }
-    if (body && joystick) body->Move(joystick->Horizontal() * movingSpeed, joystick->Vertical() * movingSpeed);
+    if (body && joystick)
+        body->Move(joystick->Horizontal() * movingSpeed, joystick->Vertical() * movingSpeed);
 }
 
 }  // namespace ff

@@ -11,7 +11,7 @@ class Joystick;
 class ShpereFist;
 
 class SphereInputController : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<SphereInputController>& type);
 
     float movingSpeed = 0.0f;  // factor of the joystick axes (the body applies its own too)
@@ -22,7 +22,7 @@ public:
     float pullForce = 0.0f;
     float punchForce = 0.0f;
 
-protected:
+  protected:
     void EveryFrame() override;
 };
 

@@ -4,7 +4,9 @@
 
 namespace ff {
 
-void UpgradeTable::Describe(TypeBuilder<UpgradeTable>& type) { type.Field("levels", &UpgradeTable::levels); }
+void UpgradeTable::Describe(TypeBuilder<UpgradeTable>& type) {
+    type.Field("levels", &UpgradeTable::levels);
+}
 FF_REGISTER_ASSET(UpgradeTable)
 
 }  // namespace ff

@@ -7,7 +7,7 @@
 namespace ff {
 
 class Walking : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Walking>& type);
 
     float speed = 0.0f;  // world units per second
@@ -15,7 +15,7 @@ public:
 
     void SetNextPoint(Node& point);
 
-protected:
+  protected:
     void EveryFrame() override;
 };
 

@@ -14,7 +14,7 @@
 namespace ff {
 
 class AudioManager : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<AudioManager>& type);
 
     static inline Ref<AudioManager> instance;
@@ -32,12 +32,13 @@ public:
     void StopAll();
     void ChangeVolume();
     // The named sound's clip and its own volume (not the master's).
-    std::optional<std::pair<std::shared_ptr<const SoundClip>, float>> GetAudioForName(std::string_view name) const;
+    std::optional<std::pair<std::shared_ptr<const SoundClip>, float>> GetAudioForName(
+        std::string_view name) const;
 
-protected:
+  protected:
     void WhenCreated() override;
 
-private:
+  private:
     Sound* Find(std::string_view name);
     const Sound* Find(std::string_view name) const;
 };

@@ -5,9 +5,13 @@
 
 namespace ff {
 
-void BurstLifetime::Describe(TypeBuilder<BurstLifetime>& type) { type.Field("seconds", &BurstLifetime::seconds); }
+void BurstLifetime::Describe(TypeBuilder<BurstLifetime>& type) {
+    type.Field("seconds", &BurstLifetime::seconds);
+}
 FF_REGISTER_COMPONENT(BurstLifetime)
 
-void BurstLifetime::WhenCreated() { GetWorld().Destroy(GetObject(), seconds); }
+void BurstLifetime::WhenCreated() {
+    GetWorld().Destroy(GetObject(), seconds);
+}
 
 }  // namespace ff

@@ -7,12 +7,12 @@
 namespace ff {
 
 class BurstLifetime : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<BurstLifetime>& type);
 
     float seconds = 1.0f;
 
-protected:
+  protected:
     void WhenCreated() override;
 };
 

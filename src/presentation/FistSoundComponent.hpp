@@ -8,18 +8,18 @@
 namespace ff {
 
 class FistSoundComponent : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<FistSoundComponent>& type);
 
     static constexpr float deltaPause = 0.2f;  // scaled seconds
     static inline bool isPaused = false;       // shared by all fists
 
-protected:
+  protected:
     void BeforeFirstFrame() override { isPaused = false; }
     void WhenCollisionBegins(const Collision& collision) override;
     void EveryFrame() override;
 
-private:
+  private:
     float time = 0.0f;  // each fist gathers its own; only the one that ends the pause resets it
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/AllocationCounter.hpp"
 #include "combat/Body.hpp"
 #include "combat/HealthComponent.hpp"
 #include "combat/ShpereFist.hpp"
@@ -13,7 +14,6 @@
 #include "player/HandsButton.hpp"
 #include "player/Player.hpp"
 #include "player/UpgradeTable.hpp"
-#include "audio/AllocationCounter.hpp"
 
 namespace ff {
 namespace {
@@ -56,7 +56,7 @@ const char* const kArena = R"({
   ]})";
 
 class HitCounter : public Component {
-public:
+  public:
     std::vector<int32_t> hits;
     void OnHit(Body&, int32_t dmg, Vec3) { hits.push_back(dmg); }
 };
@@ -70,14 +70,15 @@ SceneObject* FindIn(SceneObject& root, const std::string& name) {
 }
 
 class FighterTemplateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world->Scenes().Register("Arena", [this](World& w, StagedScene& staged, std::string& error) {
             Json doc;
             return ParseJsonText(kArena, "assets/scenes/Arena.json", doc, error) &&
                    BuildScene(w, world.Assets(), doc, "assets/scenes/Arena.json", staged, error);
         });
-        ASSERT_TRUE(world.LoadScene("Arena")) << (world.Log().Lines().empty() ? "" : world.Log().Lines()[0].text);
+        ASSERT_TRUE(world.LoadScene("Arena"))
+            << (world.Log().Lines().empty() ? "" : world.Log().Lines()[0].text);
         player = world->FindObject("Player");
         enemy = world->FindObject("Enemy");
         ASSERT_TRUE(player && enemy);
@@ -97,7 +98,8 @@ protected:
     }
     bool Heard(const std::string& prefix) {
         const auto& calls = world.Audio().Calls();
-        return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); });
+        return std::any_of(calls.begin(), calls.end(),
+                           [&](const std::string& c) { return c.starts_with(prefix); });
     }
 
     TestWorld world;

@@ -19,7 +19,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class HealthEvents : public Component {
-public:
+  public:
     std::vector<int32_t> changes;
     int deaths = 0;
     int deathHandlers = 0;
@@ -32,8 +32,10 @@ public:
         HealthComponent::DeathHandler.Subscribe(this, &HealthEvents::OnDeathHandler);
     }
 
-protected:
-    void WhenDestroyed() override { HealthComponent::DeathHandler.Unsubscribe(this, &HealthEvents::OnDeathHandler); }
+  protected:
+    void WhenDestroyed() override {
+        HealthComponent::DeathHandler.Unsubscribe(this, &HealthEvents::OnDeathHandler);
+    }
 };
 
 struct HealthRig {
@@ -62,7 +64,7 @@ TEST(HealthComponent, ADamagingHitOpensAProtectionWindowOfScaledTime) {
     EXPECT_EQ(rig.health->Health(), 90);
     EXPECT_EQ(world.Log().Count("Defended"), 1);
     EXPECT_EQ(rig.events->changes, (std::vector<int32_t>{90}));  // the refused hit announces nothing
-    world.Steps(7, kFrame);  // the refused hit did not extend the window
+    world.Steps(7, kFrame);                                      // the refused hit did not extend the window
     rig.health->TakeHit(10);
     EXPECT_EQ(rig.health->Health(), 80);
 
@@ -103,20 +105,34 @@ TEST(HealthComponent, EveryAssignmentIsAnnouncedAndClampedAndZeroRaisesDeathEach
          0,
          false},
         {"healing at 0 raises no death", 0, [](HealthComponent& h) { h.Heal(0); }, 0, {0}, 0, false},
-        {"a negative maximum leaves 0", 50, [](HealthComponent& h) { h.SetStartHealth(-5); }, 0, {0}, 0, false},
+        {"a negative maximum leaves 0",
+         50,
+         [](HealthComponent& h) { h.SetStartHealth(-5); },
+         0,
+         {0},
+         0,
+         false},
         {"huge damage", 50, [](HealthComponent& h) { h.TakeHit(2147483647); }, 0, {0}, 1, true},
-        {"the largest heal", 50,
+        {"the largest heal",
+         50,
          [](HealthComponent& h) {
              h.Heal(-10);
              h.Heal(2147483647);
          },
-         50, {40, 50}, 0, false},
-        {"the most negative damage", 50,
+         50,
+         {40, 50},
+         0,
+         false},
+        {"the most negative damage",
+         50,
          [](HealthComponent& h) {
              h.Heal(-10);
              h.TakeHit(-2147483647 - 1);
          },
-         50, {40, 50}, 0, false},
+         50,
+         {40, 50},
+         0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +179,8 @@ TEST(HealthComponent, DamagingHitsPlayARandomHitSoundThroughTheAudioManager) {
         rig.health->TakeHit(1);
         world.RunFor(0.25f);
     }
-    for (const std::string& call : world.Audio().Calls()) heard.insert(call);
+    for (const std::string& call : world.Audio().Calls())
+        heard.insert(call);
     EXPECT_EQ(world.Audio().Calls().size(), 30u);
     EXPECT_EQ(heard, (std::set<std::string>{"play Hit1", "play Hit2", "play Hit3"}));
 }

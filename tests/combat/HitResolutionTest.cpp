@@ -31,7 +31,7 @@ struct HitSeen {
 
 // Writes every event of one hit into a journal, in the order they come.
 class HitJournal : public Component {
-public:
+  public:
     std::vector<std::string> lines;
     std::vector<HitSeen> hits;
     ShpereFist* fist = nullptr;
@@ -47,23 +47,27 @@ public:
     }
     void OnTakeHit(Body&, int32_t dmg, Vec3 screenPoint) {
         lines.push_back("TakeHit " + std::to_string(dmg));
-        hits.push_back({dmg, screenPoint, fist ? fist->PreviousVelocity() : Vec3{}, health->Health(), *sparks});
+        hits.push_back(
+            {dmg, screenPoint, fist ? fist->PreviousVelocity() : Vec3{}, health->Health(), *sparks});
     }
     void OnHealth(int32_t value) { lines.push_back("health " + std::to_string(value)); }
     void OnDeathEvent() { lines.push_back("deathEvent"); }
     void OnDeathHandler(SceneObject& o) { lines.push_back("DeathHandler " + o.name); }
 
-protected:
-    void WhenDestroyed() override { HealthComponent::DeathHandler.Unsubscribe(this, &HitJournal::OnDeathHandler); }
+  protected:
+    void WhenDestroyed() override {
+        HealthComponent::DeathHandler.Unsubscribe(this, &HitJournal::OnDeathHandler);
+    }
 };
 
 // The player's fist at the origin's fighter, an opponent's body 2.5 ahead,
 // a camera behind and above, and a spark template that notes its spawns.
 class HitResolutionTest : public ::testing::Test {
-protected:
+  protected:
     HitResolutionTest() {
         World& w = world.GetWorld();
-        for (int layer = 0; layer < 32; ++layer) w.GetPhysics().SetLayersCollide(15, layer, false);
+        for (int layer = 0; layer < 32; ++layer)
+            w.GetPhysics().SetLayersCollide(15, layer, false);
         SceneObject& cameraObject = w.CreateObject("Camera");
         cameraObject.GetNode().SetLocalPosition({0, 4, -5});
         cameraObject.GetNode().SetLocalRotation(Quat::Euler({25, 0, 0}));
@@ -103,10 +107,12 @@ protected:
     void ChargeAndThrow(std::vector<FistRig*> fists, float force) {
         world.Step(kFrame);
         for (int i = 0; i < 45; ++i) {
-            for (FistRig* f : fists) f->fist->Pull(1.0f);
+            for (FistRig* f : fists)
+                f->fist->Pull(1.0f);
             world.Step(kFrame);
         }
-        for (FistRig* f : fists) f->fist->Punch(force);
+        for (FistRig* f : fists)
+            f->fist->Punch(force);
     }
     SceneObject* Spark() { return world->FindObject("Spark"); }
 
@@ -195,7 +201,8 @@ TEST(HitResolution, OnlyTaggedFistsOfALiveBodyFastEnoughDoDamage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestWorld w;
-        for (int layer = 0; layer < 32; ++layer) w->GetPhysics().SetLayersCollide(15, layer, false);
+        for (int layer = 0; layer < 32; ++layer)
+            w->GetPhysics().SetLayersCollide(15, layer, false);
         BodyRig body = test::MakeBody(w.GetWorld(), {0, 0, 0});
         SceneObject& headObject = w->CreateObject("Head", body.object, false);
         headObject.GetNode().SetLocalPosition({0, 2, 0});

@@ -19,7 +19,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Counts the fist's events.
 class FistEvents : public Component {
-public:
+  public:
     int punches = 0;
     std::vector<bool> boosts;
     void OnPunch() { ++punches; }
@@ -31,7 +31,7 @@ public:
 };
 
 class ShpereFistTest : public ::testing::Test {
-protected:
+  protected:
     void Build(const FistSetup& setup = {}) {
         rig = MakeFist(world->GetWorld(), setup);
         events = &world->GetWorld().CreateObject("Events").AddComponent<FistEvents>();

@@ -22,14 +22,14 @@ constexpr float kY = 600.0f;
 
 // Notes, at each of the control's events, what the fists look like then.
 class ControlEvents : public Component {
-public:
+  public:
     HandsButton* button = nullptr;
     ShpereFist* right = nullptr;
     std::vector<std::string> lines;
     void OnDown() { lines.push_back(std::string("down, right held ") + (Held(right) ? "yes" : "no")); }
     void OnUp() {
-        lines.push_back(std::string("up, chosen ") + (button->CurrentFist() ? "yes" : "none") + ", right held " +
-                        (Held(right) ? "yes" : "no"));
+        lines.push_back(std::string("up, chosen ") + (button->CurrentFist() ? "yes" : "none") +
+                        ", right held " + (Held(right) ? "yes" : "no"));
     }
     static bool Held(ShpereFist* f) { return f->GetObject().GetComponent<PhysicsBody>()->IsKinematic(); }
 };
@@ -37,7 +37,7 @@ public:
 // The punch area covers the whole portrait screen; the player stands at the
 // origin, the enemy 2.5 ahead at a chosen x.
 class HandsButtonTest : public ::testing::Test {
-protected:
+  protected:
     void Build(float enemyX, bool byMoving = false, bool invers = false) {
         World& w = world.GetWorld();
         test::FistSetup right;
@@ -125,7 +125,8 @@ TEST_F(HandsButtonTest, EventsComeAfterThePullStartsAndAfterThePunch) {
     world.Step(kFrame);
     world.PointerUp(kX, kY);
     world.Step(kFrame);
-    EXPECT_EQ(events->lines, (std::vector<std::string>{"down, right held yes", "up, chosen none, right held no"}));
+    EXPECT_EQ(events->lines,
+              (std::vector<std::string>{"down, right held yes", "up, chosen none, right held no"}));
 }
 
 TEST_F(HandsButtonTest, ChoosingByDragWaitsForTheAxisToPassATenth) {
@@ -135,8 +136,8 @@ TEST_F(HandsButtonTest, ChoosingByDragWaitsForTheAxisToPassATenth) {
         const char* fist;
     };
     const Case cases[] = {
-        {0.09f, false, "none"}, {-0.09f, false, "none"}, {0.1f, false, "left"},
-        {-0.1f, false, "right"}, {0.1f, true, "right"},  {-0.1f, true, "left"},
+        {0.09f, false, "none"},  {-0.09f, false, "none"}, {0.1f, false, "left"},
+        {-0.1f, false, "right"}, {0.1f, true, "right"},   {-0.1f, true, "left"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.axis << (c.invers ? " inverted" : ""));

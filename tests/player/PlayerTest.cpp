@@ -21,7 +21,7 @@ using test::FistRig;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class StunEvents : public Component {
-public:
+  public:
     std::vector<Vec3> points;
     void OnStun(Vec3 p) { points.push_back(p); }
 };
@@ -29,7 +29,7 @@ public:
 // The player's fighter wired as a scene would: body with health, two fists,
 // the touch control, the stars, and the shipped upgrade table.
 class PlayerTest : public ::testing::Test {
-protected:
+  protected:
     void Build() {
         World& w = world.GetWorld();
         table = world.LoadAsset<UpgradeTable>("configs/UpgradeTable");
@@ -57,7 +57,8 @@ protected:
         player->leftHand = leftHand.fist;
         player->rightHand = rightHand.fist;
         player->handsButton = button;
-        player->starsTemplate = std::make_shared<CodeTemplate>("Stars", [](SceneObject& o) { o.name = "Stars"; });
+        player->starsTemplate =
+            std::make_shared<CodeTemplate>("Stars", [](SceneObject& o) { o.name = "Stars"; });
         player->switchableComponents = {fightUi};
         events = &w.CreateObject("Events").AddComponent<StunEvents>();
         player->StunHandler.Subscribe(events, &StunEvents::OnStun);

@@ -38,7 +38,8 @@ TEST(AudioManager, EachSoundGetsOneChannelAndIsFoundByItsFirstName) {
     TestWorld world;
     std::vector<Sound> sounds = {MakeSound(world, "Hit", "Hit1", 0.5f, 1.0f), MakeSound(world, "Hit", "Hit2"),
                                  MakeSound(world, "Loop", "Click", 1.0f, 0.0f, true)};
-    AudioManager& manager = *world->Attach(MakeManager(world.GetWorld(), sounds, 0.8f)).GetComponent<AudioManager>();
+    AudioManager& manager =
+        *world->Attach(MakeManager(world.GetWorld(), sounds, 0.8f)).GetComponent<AudioManager>();
     ASSERT_EQ(AudioManager::instance.Get(), &manager);
     const AudioChannel& first = *manager.Sounds()[0].source;
     EXPECT_FLOAT_EQ(first.Volume(), 0.4f);  // master × own
@@ -51,8 +52,9 @@ TEST(AudioManager, EachSoundGetsOneChannelAndIsFoundByItsFirstName) {
     manager.Stop("Hit");
     manager.Play("Loop");
     manager.StopAll();
-    EXPECT_EQ(world.Audio().Calls(), (std::vector<std::string>{"play Hit1", "play Hit1", "stop Hit1", "play Click",
-                                                                "stop Hit1", "stop Hit2", "stop Click"}));
+    EXPECT_EQ(world.Audio().Calls(),
+              (std::vector<std::string>{"play Hit1", "play Hit1", "stop Hit1", "play Click", "stop Hit1",
+                                        "stop Hit2", "stop Click"}));
 
     manager.AddPitch("Hit", 0.5f);
     manager.AddPitch("Hit", 0.5f);  // from the same base each time
@@ -94,7 +96,7 @@ TEST(AudioManager, TheFirstManagerOutlivesLoadsAndALaterOneRemovesItself) {
 }
 
 class FistSoundTest : public ::testing::Test {
-protected:
+  protected:
     FistSoundTest() {
         world->GetPhysics().SetGravity(Vec3::Zero());
         world->Attach(MakeManager(world.GetWorld(), {MakeSound(world, "Hands1", "Hands1")}));
@@ -123,7 +125,8 @@ protected:
     }
     int Clashes() {
         int n = 0;
-        for (const std::string& call : world.Audio().Calls()) n += call == "play Hands1" ? 1 : 0;
+        for (const std::string& call : world.Audio().Calls())
+            n += call == "play Hands1" ? 1 : 0;
         return n;
     }
 
