@@ -141,8 +141,13 @@ TEST_F(FighterTemplateTest, AFullChargeReachesTheOpponentAndHurtsATapDoesNot) {
     world.RunFor(0.3f);
     const int32_t taken = row.MaxHealth - yourHealth->Health();
     EXPECT_GE(taken, 15);  // enough to knock the player out here
-    EXPECT_NE(world->FindObject("Stars"), nullptr);
+    SceneObject* stars = world->FindObject("Stars");
+    ASSERT_NE(stars, nullptr);
     EXPECT_FALSE(world->FindObject("PunchArea")->GetComponent<HandsButton>()->IsEnabled());
+    const Vec3 starPosition = stars->Children()[0]->GetNode().WorldPosition();
+    EXPECT_GT(starPosition.y, 2.2f);  // over the head
+    world.RunFor(0.2f);
+    EXPECT_GT(Distance(stars->Children()[0]->GetNode().WorldPosition(), starPosition), 0.1f);  // spinning
 }
 
 TEST_F(FighterTemplateTest, AHitEffectSparksInFrontOfTheStruckBodyAndGoes) {
