@@ -43,7 +43,7 @@ const char* const kArena = R"({
   ]})";
 
 class HitCount : public Component {
-public:
+  public:
     int hits = 0;
     void OnHit(Body&, int32_t, Vec3) { ++hits; }
 };
@@ -56,7 +56,8 @@ struct Arena {
     bool Load() {
         world->Scenes().Register("Arena", [this](World& w, StagedScene& staged, std::string& error) {
             Json doc;
-            return ParseJsonText(kArena, "Arena", doc, error) && BuildScene(w, world.Assets(), doc, "Arena", staged, error);
+            return ParseJsonText(kArena, "Arena", doc, error) &&
+                   BuildScene(w, world.Assets(), doc, "Arena", staged, error);
         });
         if (!world.LoadScene("Arena")) return false;
         SceneObject* enemy = world->FindObject("Enemy");
@@ -110,4 +111,6 @@ int Run(float seconds) {
 }  // namespace
 }  // namespace ff
 
-int main(int argc, char** argv) { return ff::Run(argc > 1 ? static_cast<float>(std::atof(argv[1])) : 60.0f); }
+int main(int argc, char** argv) {
+    return ff::Run(argc > 1 ? static_cast<float>(std::atof(argv[1])) : 60.0f);
+}
