@@ -145,7 +145,8 @@ TEST_F(LoaderTest, ResolvesReferencesListsAssetsAndBindings) {
 TEST_F(LoaderTest, TemplateCopiesReferTheirOwnObjectsAndTakeOverrides) {
     ASSERT_EQ(Build(R"({"objects": [
         {"template": "templates/Spark", "id": "s", "name": "First", "position": [5, 0, 0],
-         "overrides": {"root:LoaderProbe": {"label": "changed", "partner": "#other"}}},
+         "overrides": {"root:LoaderProbe": {"label": "changed", "partner": "#other"},
+                       "tip": {"name": "Point", "tag": "EnemyFist"}}},
         {"name": "Other", "id": "other", "components": [{"type": "LoaderProbe", "target": "#s.tip"}]}]})"),
               "");
     SceneObject& first = *staged.roots[0];
@@ -153,6 +154,8 @@ TEST_F(LoaderTest, TemplateCopiesReferTheirOwnObjectsAndTakeOverrides) {
     EXPECT_EQ(first.name, "First");
     EXPECT_EQ(probe->label, "changed");
     EXPECT_EQ(probe->target.Get(), &first.Children()[0]->GetNode());
+    EXPECT_EQ(first.Children()[0]->name, "Point");
+    EXPECT_EQ(first.Children()[0]->tag, "EnemyFist");
     EXPECT_EQ(probe->partner.Get(), staged.roots[1]->GetComponent<LoaderProbe>());
     EXPECT_EQ(staged.roots[1]->GetComponent<LoaderProbe>()->target.Get(), &first.Children()[0]->GetNode());
 
@@ -213,6 +216,8 @@ TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
          "/objects/0/components/0/onHit/0/args/0: expected a whole number, got a string"},
         {R"({"objects": [{"template": "templates/Spark", "overrides": {"nope:LoaderProbe": {}}}]})",
          "/objects/0/overrides/nope:LoaderProbe: the template has no object with id \"nope\""},
+        {R"({"objects": [{"template": "templates/Spark", "overrides": {"tip": {"layer": 3}}}]})",
+         "/objects/0/overrides/tip/layer: an object has no key \"layer\""},
         {R"({"settings": {"gravity": 1}, "objects": []})", "/settings/gravity: unknown scene setting \"gravity\""},
     };
     for (const Case& c : cases) {

@@ -211,7 +211,14 @@ TEST(BulletWorld, OnePunchBeginsOnceOnATorsoEvenWhenSweptCollisionReportsEarly) 
             world.AddVelocityChange(fist, (rest - pos) * 50.0f * kStep);
             world.SetVelocity(fist, world.Velocity(fist) * 0.9f);
             world.Step(kStep);
-            begins += static_cast<int>(BeginsOf(world, {torso, fist}).size());
+            for (const ContactBegin& b : BeginsOf(world, {torso, fist})) {
+                ++begins;
+                // Early or not, the point is on the torso's surface, facing the fist.
+                const Vec3 onTorso = b.a == torso ? b.points[0].onA : b.points[0].onB;
+                const Vec3 axis = world.GetPose(torso).position;
+                EXPECT_NEAR(std::hypot(onTorso.x - axis.x, onTorso.z - axis.z), 0.35f, 0.03f);
+                EXPECT_LT(onTorso.z, axis.z);
+            }
         }
         EXPECT_EQ(begins, 1);
     }

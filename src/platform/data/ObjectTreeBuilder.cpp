@@ -164,7 +164,17 @@ bool ObjectTreeBuilder::ApplyOverrides(const Json& overrides, IdScope& inner, Id
     for (const auto& [key, fields] : overrides.items()) {
         PathGuard guard(ctx_, key);
         const size_t colon = key.find(':');
-        if (colon == std::string::npos) return ctx_.Fail("expected a key \"innerId:ComponentType\"");
+        if (colon == std::string::npos) {
+            // "innerId": {"name": ..., "tag": ...} changes the object itself (an opponent's fists).
+            const auto it = inner.ids.find(key);
+            if (it == inner.ids.end()) return ctx_.Fail("the template has no object with id \"" + key + "\"");
+            if (!fields.is_object())
+                return ctx_.Fail(std::string("expected {\"name\": ..., \"tag\": ...}, got ") + JsonKind(fields));
+            if (!CheckKeys(fields, ctx_, {"name", "tag"}) || !ReadOptional(fields, "name", it->second->name, ctx_) ||
+                !ReadOptional(fields, "tag", it->second->tag, ctx_))
+                return false;
+            continue;
+        }
         const std::string id = key.substr(0, colon);
         const std::string typeName = key.substr(colon + 1);
         const auto it = inner.ids.find(id);

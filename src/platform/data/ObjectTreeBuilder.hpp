@@ -11,7 +11,8 @@
 //     "children": [ ...object specs ] }
 // or a copy of a template with changes:
 //   { "template": "templates/Fighter", "id": "enemy", "name": "Enemy", "position": [...],
-//     "overrides": { "rightFist:ShpereFist": { "dmgMultiplier": 2 } } }
+//     "overrides": { "rightFist:ShpereFist": { "dmgMultiplier": 2 }, "rightFist": { "tag": "EnemyFist" } } }
+// (an "innerId" key without a component type changes that object's name or tag)
 // Ids inside a template copy are seen from outside as "<copy id>.<inner id>".
 
 #include <memory>

@@ -1,0 +1,35 @@
+#include "combat/Head.hpp"
+
+#include "platform/data/TypeRegistry.hpp"
+#include "platform/physics/PhysicsBody.hpp"
+
+namespace ff {
+
+void Head::Describe(TypeBuilder<Head>& type) {
+    type.Field("defPos", &Head::defPos);
+    type.Field("physicsBody", &Head::physicsBody);
+    type.Field("returnSpeed", &Head::returnSpeed);
+    type.Field("isInverse", &Head::isInverse);
+    type.Operation("AddForce", &Head::AddForce);
+}
+FF_REGISTER_COMPONENT(Head)
+
+void Head::BeforeFirstFrame() {
+    defPos = GetNode().LocalPosition();
+    physicsBody = GetObject().GetComponent<PhysicsBody>();
+}
+
+void Head::EveryPhysicsStep() {
+    if (!physicsBody) return;
+    const Vec3 local = GetNode().LocalPosition();
+    // A local offset applied as a world velocity change: heads sit unrotated on their fighter.
+    const Vec3 offset = isInverse ? local - defPos : defPos - local;
+    physicsBody->AddVelocityChange(offset * returnSpeed * PhysicsStepTime());
+    physicsBody->SetVelocity(physicsBody->Velocity() * 0.9f);
+}
+
+void Head::AddForce(Vec3 force) {
+    if (physicsBody) physicsBody->AddForce(force);
+}
+
+}  // namespace ff

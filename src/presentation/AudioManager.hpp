@@ -1,0 +1,46 @@
+#pragma once
+// The one audio manager of the run: owns every sound, one channel each, found
+// by name. The first one created survives scene loads; a later one removes
+// itself. Reach it through `instance`, which is empty when none lives.
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/Component.hpp"
+#include "presentation/Sound.hpp"
+
+namespace ff {
+
+class AudioManager : public Component {
+  public:
+    static void Describe(TypeBuilder<AudioManager>& type);
+
+    static inline Ref<AudioManager> instance;
+
+    std::vector<Sound> sounds;  // the first record of a name wins
+    float volume = 1.0f;        // master
+
+    const std::vector<Sound>& Sounds() const { return sounds; }
+    void SetSounds(std::vector<Sound> list) { sounds = std::move(list); }
+
+    void Play(std::string_view name);
+    void SetPitch(std::string_view name, float pitch);
+    void AddPitch(std::string_view name, float pitch);
+    void Stop(std::string_view name);
+    void StopAll();
+    void ChangeVolume();
+    // The named sound's clip and its own volume (not the master's).
+    std::optional<std::pair<std::shared_ptr<const SoundClip>, float>> GetAudioForName(
+        std::string_view name) const;
+
+  protected:
+    void WhenCreated() override;
+
+  private:
+    Sound* Find(std::string_view name);
+    const Sound* Find(std::string_view name) const;
+};
+
+}  // namespace ff
