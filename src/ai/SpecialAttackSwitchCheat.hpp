@@ -1,0 +1,24 @@
+#pragma once
+// Debug: a key flips the opponent AI's special flag.
+
+#include "platform/input/Key.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace ff {
+
+class ShpereAI;
+
+class SpecialAttackSwitchCheat : public Component {
+public:
+    static void Describe(TypeBuilder<SpecialAttackSwitchCheat>& type);
+
+protected:
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
+
+private:
+    Key key = Key::None;
+    Ref<ShpereAI> aI;
+};
+
+}  // namespace ff

@@ -1,0 +1,80 @@
+#include "ai/SpinAttack.hpp"
+
+#include <vector>
+
+#include "ai/ShpereAI.hpp"
+#include "combat/ShpereFist.hpp"
+#include "platform/core/MathHelpers.hpp"
+#include "platform/data/TypeRegistry.hpp"
+#include "platform/scene/SceneObject.hpp"
+
+namespace ff {
+
+void SpinAttack::Describe(TypeBuilder<SpinAttack>& type) {
+    type.Field("timeAttack", &SpinAttack::timeAttack);
+    type.Field("speed", &SpinAttack::speed);
+    type.Field("dmgMultiplier", &SpinAttack::dmgMultiplier);
+    type.Field("disablableComponent", &SpinAttack::disablableComponent);
+    type.Field("rightHandPoint", &SpinAttack::rightHandPoint);
+    type.Field("leftHandPoint", &SpinAttack::leftHandPoint);
+    type.Operation("StopAttack", &SpinAttack::StopAttack);
+}
+FF_REGISTER_COMPONENT(SpinAttack)
+
+void SpinAttack::BeforeFirstFrame() { defaultRot = GetNode().WorldRotation(); }
+
+void SpinAttack::StartAttack(std::function<void()> done) {
+    if (rightHandPoint) rHandDefPosition = rightHandPoint->LocalPosition();
+    if (leftHandPoint) lHandDefPosition = leftHandPoint->LocalPosition();
+    if (rightHandPoint) rightHandPoint->SetLocalPosition(rHandDefPosition + Vec3{1.0f, 0.0f, 0.0f});
+    if (leftHandPoint) leftHandPoint->SetLocalPosition(lHandDefPosition + Vec3{-1.0f, 0.0f, 0.0f});
+    if (auto* ai = GetObject().GetComponent<ShpereAI>()) ai->StartMoveToEnemy(timeAttack);
+    std::vector<ShpereFist*> fists;
+    GetObject().GetComponentsInChildren(fists);
+    for (ShpereFist* fist : fists) fist->BoostDamage(dmgMultiplier, timeAttack);
+    callback = std::move(done);
+    if (disablableComponent) disablableComponent->SetEnabled(false);
+    attacking_ = true;
+    StartSequence(Spin());
+}
+
+Sequence SpinAttack::Spin() {
+    time = 0.0f;
+    while (time < timeAttack) {
+        GetNode().Rotate(Vec3::Up(), speed * FrameTime());
+        time += FrameTime();
+        co_await NextFrame();
+    }
+    if (disablableComponent) disablableComponent->SetEnabled(true);
+    time = 0.0f;
+    while (!SameRotation(GetNode().WorldRotation(), defaultRot) && time < 1.0f) {
+        const float dt = FrameTime();
+        time += dt;
+        GetNode().SetWorldRotation(Slerp(GetNode().WorldRotation(), defaultRot, dt * 10.0f));
+        if (rightHandPoint) rightHandPoint->SetLocalPosition(Lerp(rightHandPoint->LocalPosition(), rHandDefPosition, dt * 10.0f));
+        if (leftHandPoint) leftHandPoint->SetLocalPosition(Lerp(leftHandPoint->LocalPosition(), lHandDefPosition, dt * 10.0f));
+        co_await NextFrame();
+    }
+    if (rightHandPoint) rightHandPoint->SetLocalPosition(rHandDefPosition);
+    if (leftHandPoint) leftHandPoint->SetLocalPosition(lHandDefPosition);
+    attacking_ = false;
+    StopAttack();
+}
+
+void SpinAttack::StopAttack() {
+    StopAllSequences();
+    if (attacking_) {
+        // Cut short: put the rest points back where the attack found them.
+        if (rightHandPoint) rightHandPoint->SetLocalPosition(rHandDefPosition);
+        if (leftHandPoint) leftHandPoint->SetLocalPosition(lHandDefPosition);
+        attacking_ = false;
+    }
+    if (disablableComponent) disablableComponent->SetEnabled(true);
+    GetNode().SetWorldRotation(defaultRot);
+    std::vector<ShpereFist*> fists;
+    GetObject().GetComponentsInChildren(fists);
+    for (ShpereFist* fist : fists) fist->ResetPosition();
+    if (callback) callback();
+}
+
+}  // namespace ff
