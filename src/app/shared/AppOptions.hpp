@@ -8,7 +8,7 @@
 namespace ff {
 
 // The scene the game opens when none is named.
-inline constexpr std::string_view kDefaultScene = "Arena";
+inline constexpr std::string_view kDefaultScene = "Fight";
 
 struct AppOptions {
     std::string scene{kDefaultScene};

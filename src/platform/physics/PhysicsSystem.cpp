@@ -174,7 +174,8 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, fl
 }
 
 namespace {
-// "physics": {"gravity": [0, -9.81, 0], "ignore": [[9, 9], [9, 8]]} — layer pairs that never meet.
+// "physics": {"gravity": [0, -9.81, 0], "ignore": [[9, 9], [9, 8]], "isolated": [15]}: layer pairs
+// that never meet, and layers that meet nothing at all.
 [[maybe_unused]] const bool registeredPhysicsSetting =
     RegisterSceneSetting("physics", [](const Json& value, LoadContext& ctx, StagedScene& staged) {
         if (!value.is_object()) return ctx.Fail("expected {\"gravity\": [x, y, z], \"ignore\": [[a, b], ...]}");
@@ -193,6 +194,14 @@ namespace {
                         !CollisionMatrix::IsLayer(pairs[i][1]))
                         return ctx.Fail("expected a pair of layers [a, b], each 0..31");
                     ignored.emplace_back(pairs[i][0], pairs[i][1]);
+                }
+            } else if (key == "isolated") {
+                std::vector<int32_t> layers;
+                if (!Codec<std::vector<int32_t>>::Read(item, layers, ctx)) return false;
+                for (size_t i = 0; i < layers.size(); ++i) {
+                    PathGuard layerGuard(ctx, i);
+                    if (!CollisionMatrix::IsLayer(layers[i])) return ctx.Fail("expected a layer 0..31");
+                    for (int other = 0; other < CollisionMatrix::kLayers; ++other) ignored.emplace_back(layers[i], other);
                 }
             } else {
                 return ctx.Fail("physics settings have no \"" + key + "\"");

@@ -1,0 +1,22 @@
+#pragma once
+// EnemyTrigger: the trigger volume in front of an enemy. When the player
+// walks into it, it announces its enemy and removes itself.
+
+#include "platform/signal/Signal.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace ff {
+
+class EnemyTrigger : public Component {
+public:
+    static void Describe(TypeBuilder<EnemyTrigger>& type);
+    static inline Signal<SceneObject&> TouchTriggerHandler;
+
+protected:
+    void WhenTriggerEntered(SceneObject& other) override;
+
+private:
+    Ref<SceneObject> enemy;
+};
+
+}  // namespace ff
