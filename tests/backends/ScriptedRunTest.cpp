@@ -96,7 +96,7 @@ TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
         {"frame": 3, "do": "loadScene", "scene": "Arena"},
         {"frame": 3, "do": "dump"}
     ])");
-    const GameRun run = RunGame({"--headless", "--script", dir / "calls.json", "--fps", "30"});
+    const GameRun run = RunGame({"--headless", "--script", dir / "calls.json", "--fps", "30", "--scene", "Arena"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<json> dumps = JsonLines(run.out);
     ASSERT_EQ(dumps.size(), 2u);
@@ -179,7 +179,7 @@ TEST(ScriptedRun, BadScriptsStopWithOneLineNamingFilePathAndExpectation) {
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.text);
         dir.Write("bad.json", c.text);
-        const GameRun run = RunGame({"--headless", "--script", file});
+        const GameRun run = RunGame({"--headless", "--script", file, "--scene", "Arena"});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(file + c.message), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
