@@ -23,11 +23,17 @@ namespace {
 [[maybe_unused]] const bool registeredClip = [] {
     TypeInfo& info = TypeRegistry::Instance().Add(TypeInfo::Kind::Asset, "SoundClip", typeid(SoundClip));
     info.loadAsset = [](const Json& document, LoadContext& ctx) -> std::shared_ptr<const void> {
-        if (!document.contains("synth")) return ctx.Fail("expected {\"synth\": {...}}"), nullptr;
+        if (!document.contains("synth")) {
+            ctx.Fail("expected {\"synth\": {...}}");
+            return nullptr;
+        }
         PathGuard guard(ctx, "synth");
         SynthSpec spec;
         std::string error;
-        if (!SynthSpecFromJson(document["synth"], spec, error)) return ctx.Fail(error), nullptr;
+        if (!SynthSpecFromJson(document["synth"], spec, error)) {
+            ctx.Fail(error);
+            return nullptr;
+        }
         std::string name = ctx.File();
         if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
         if (name.ends_with(".json")) name.resize(name.size() - 5);
@@ -75,8 +81,14 @@ void AudioChannel::SetLoop(bool loop) {
     loop_ = loop;
     GetWorld().GetAudio().SetLoop(Voice(), loop);
 }
-void AudioChannel::Play() { GetWorld().GetAudio().Play(Voice()); }
-void AudioChannel::Stop() { GetWorld().GetAudio().Stop(Voice()); }
-bool AudioChannel::IsPlaying() const { return voice_ && audio_ && audio_->IsPlaying(voice_); }
+void AudioChannel::Play() {
+    GetWorld().GetAudio().Play(Voice());
+}
+void AudioChannel::Stop() {
+    GetWorld().GetAudio().Stop(Voice());
+}
+bool AudioChannel::IsPlaying() const {
+    return voice_ && audio_ && audio_->IsPlaying(voice_);
+}
 
 }  // namespace ff

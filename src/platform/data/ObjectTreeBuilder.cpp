@@ -12,7 +12,8 @@ namespace {
 bool CheckKeys(const Json& spec, LoadContext& ctx, std::initializer_list<std::string_view> allowed) {
     for (const auto& [key, value] : spec.items()) {
         bool known = false;
-        for (std::string_view a : allowed) known = known || key == a;
+        for (std::string_view a : allowed)
+            known = known || key == a;
         if (!known) {
             PathGuard guard(ctx, key);
             return ctx.Fail("an object has no key \"" + key + "\"");
@@ -36,8 +37,9 @@ std::unique_ptr<SceneObject> ObjectTreeBuilder::Create(const Json& spec, IdScope
         return nullptr;
     }
     if (spec.contains("template")) return CreateFromTemplate(spec, scope);
-    if (!CheckKeys(spec, ctx_, {"name", "id", "tag", "active", "position", "rotation", "scale", "components",
-                                "children"}))
+    if (!CheckKeys(
+            spec, ctx_,
+            {"name", "id", "tag", "active", "position", "rotation", "scale", "components", "children"}))
         return nullptr;
     std::string name = "Object";
     if (!ReadOptional(spec, "name", name, ctx_)) return nullptr;
@@ -82,7 +84,8 @@ bool ObjectTreeBuilder::AddComponents(const Json& spec, SceneObject& object, IdS
     if (!spec.contains("components")) return true;
     PathGuard guard(ctx_, "components");
     const Json& list = spec["components"];
-    if (!list.is_array()) return ctx_.Fail(std::string("expected a list of components, got ") + JsonKind(list));
+    if (!list.is_array())
+        return ctx_.Fail(std::string("expected a list of components, got ") + JsonKind(list));
     for (size_t i = 0; i < list.size(); ++i) {
         PathGuard item(ctx_, i);
         const Json& c = list[i];
@@ -119,8 +122,9 @@ bool ObjectTreeBuilder::AddChildren(const Json& spec, SceneObject& object, IdSco
 }
 
 std::unique_ptr<SceneObject> ObjectTreeBuilder::CreateFromTemplate(const Json& spec, IdScope& outer) {
-    if (!CheckKeys(spec, ctx_, {"template", "name", "id", "tag", "active", "position", "rotation", "scale",
-                                "components", "children", "overrides"}))
+    if (!CheckKeys(spec, ctx_,
+                   {"template", "name", "id", "tag", "active", "position", "rotation", "scale", "components",
+                    "children", "overrides"}))
         return nullptr;
     TemplateRef pattern;
     if (!ReadOptional(spec, "template", pattern, ctx_)) return nullptr;
@@ -144,12 +148,14 @@ std::unique_ptr<SceneObject> ObjectTreeBuilder::CreateFromTemplate(const Json& s
     bool active = root->ActiveSelf();
     if (!ReadOptional(spec, "name", root->name, ctx_) || !ReadOptional(spec, "tag", root->tag, ctx_) ||
         !ReadOptional(spec, "active", active, ctx_) || !ReadPlacement(spec, *root) ||
-        !RegisterId(spec, *root, outer) || !AddComponents(spec, *root, outer) || !AddChildren(spec, *root, outer))
+        !RegisterId(spec, *root, outer) || !AddComponents(spec, *root, outer) ||
+        !AddChildren(spec, *root, outer))
         return nullptr;
     root->SetActive(active);
     if (spec.contains("id")) {
         const std::string prefix = spec["id"].get<std::string>() + ".";
-        for (const auto& [id, object] : inner.ids) outer.ids[prefix + id] = object;
+        for (const auto& [id, object] : inner.ids)
+            outer.ids[prefix + id] = object;
     }
     if (spec.contains("overrides")) {
         PathGuard guard(ctx_, "overrides");
@@ -169,8 +175,10 @@ bool ObjectTreeBuilder::ApplyOverrides(const Json& overrides, IdScope& inner, Id
             const auto it = inner.ids.find(key);
             if (it == inner.ids.end()) return ctx_.Fail("the template has no object with id \"" + key + "\"");
             if (!fields.is_object())
-                return ctx_.Fail(std::string("expected {\"name\": ..., \"tag\": ...}, got ") + JsonKind(fields));
-            if (!CheckKeys(fields, ctx_, {"name", "tag"}) || !ReadOptional(fields, "name", it->second->name, ctx_) ||
+                return ctx_.Fail(std::string("expected {\"name\": ..., \"tag\": ...}, got ") +
+                                 JsonKind(fields));
+            if (!CheckKeys(fields, ctx_, {"name", "tag"}) ||
+                !ReadOptional(fields, "name", it->second->name, ctx_) ||
                 !ReadOptional(fields, "tag", it->second->tag, ctx_))
                 return false;
             continue;
@@ -179,9 +187,11 @@ bool ObjectTreeBuilder::ApplyOverrides(const Json& overrides, IdScope& inner, Id
         const std::string typeName = key.substr(colon + 1);
         const auto it = inner.ids.find(id);
         if (it == inner.ids.end()) return ctx_.Fail("the template has no object with id \"" + id + "\"");
-        Component* c = codec::FindComponent(*it->second, nullptr, typeName, [](const Component&) { return true; }, ctx_);
+        Component* c = codec::FindComponent(
+            *it->second, nullptr, typeName, [](const Component&) { return true; }, ctx_);
         if (!c) return false;
-        pending_.push_back({c, TypeRegistry::Instance().Find(typeName), &fields, &outer, ctx_.File(), ctx_.SavePath()});
+        pending_.push_back(
+            {c, TypeRegistry::Instance().Find(typeName), &fields, &outer, ctx_.File(), ctx_.SavePath()});
     }
     return true;
 }
@@ -214,8 +224,10 @@ namespace {
 [[maybe_unused]] const bool registeredTemplate = [] {
     TypeInfo& info = TypeRegistry::Instance().Add(TypeInfo::Kind::Asset, "Template", typeid(Template));
     info.loadAsset = [](const Json& document, LoadContext& ctx) -> std::shared_ptr<const void> {
-        if (!document.is_object() || !document.contains("object") || !document["object"].is_object())
-            return ctx.Fail("expected a template {\"type\": \"Template\", \"object\": {...}}"), nullptr;
+        if (!document.is_object() || !document.contains("object") || !document["object"].is_object()) {
+            ctx.Fail("expected a template {\"type\": \"Template\", \"object\": {...}}");
+            return nullptr;
+        }
         std::string name = ctx.File();
         if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
         if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
@@ -223,7 +235,10 @@ namespace {
         // Build one copy now so a broken template fails the load, not a later spawn.
         if (World* world = ctx.GetWorld()) {
             std::string error;
-            if (!pattern->Build(*world, error)) return ctx.AdoptError(error), nullptr;
+            if (!pattern->Build(*world, error)) {
+                ctx.AdoptError(error);
+                return nullptr;
+            }
         }
         return pattern;
     };
