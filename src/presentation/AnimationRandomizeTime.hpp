@@ -7,10 +7,10 @@
 namespace ff {
 
 class AnimationRandomizeTime : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<AnimationRandomizeTime>& type);
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
 };
 

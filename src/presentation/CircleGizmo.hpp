@@ -8,7 +8,7 @@
 namespace ff {
 
 class CircleGizmo : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<CircleGizmo>& type);
 
     float radius = 0.0f;

@@ -7,7 +7,7 @@
 namespace ff {
 
 class DestroyAfter : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<DestroyAfter>& type);
 
     float lifeTime = 0.0f;
@@ -15,7 +15,7 @@ public:
 
     void DestroyWithDelay();
 
-protected:
+  protected:
     void WhenActive() override;
 };
 

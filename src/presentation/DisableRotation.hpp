@@ -7,10 +7,10 @@
 namespace ff {
 
 class DisableRotation : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<DisableRotation>& type);
 
-protected:
+  protected:
     void AfterFrame() override;
 };
 

@@ -31,7 +31,8 @@ Sequence FPSCounter::FPS() {
         const double seconds = GetTime().RealNow() - startTime;
         if (seconds <= 0.0) continue;  // no real time passed: nothing to measure
         // nearbyint rounds halves to the even neighbour.
-        const double value = std::nearbyint(static_cast<double>(GetTime().FrameCount() - startFrame) / seconds);
+        const double value =
+            std::nearbyint(static_cast<double>(GetTime().FrameCount() - startFrame) / seconds);
         char text[48];
         std::snprintf(text, sizeof text, "FPS: %.0f", value);
         fps.assign(text);

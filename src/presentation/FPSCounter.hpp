@@ -12,7 +12,7 @@
 namespace ff {
 
 class FPSCounter : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<FPSCounter>& type);
 
     float frequency = 1.0f;  // scaled seconds between measurements
@@ -21,11 +21,11 @@ public:
 
     static constexpr OverlayRect kLabelRect{0.0f, 0.0f, 300.0f, 100.0f};
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void AfterFrame() override;
 
-private:
+  private:
     Sequence FPS();
 };
 

@@ -8,12 +8,12 @@
 namespace ff {
 
 class FreeMoving : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<FreeMoving>& type);
 
     NodeRef homePoint;
 
-protected:
+  protected:
     void EveryFrame() override;
 };
 

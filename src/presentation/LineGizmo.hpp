@@ -8,7 +8,7 @@
 namespace ff {
 
 class LineGizmo : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<LineGizmo>& type);
 
     Rgba color;

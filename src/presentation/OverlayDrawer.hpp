@@ -27,7 +27,7 @@ struct OverlayTextStyle {
 };
 
 class OverlayDrawer {
-public:
+  public:
     virtual ~OverlayDrawer() = default;
 
     // Colour of everything drawn after it (a global setting of the overlay).
@@ -37,7 +37,7 @@ public:
     static OverlayDrawer* Current() { return current_; }
     static void SetCurrent(OverlayDrawer* drawer) { current_ = drawer; }
 
-private:
+  private:
     static inline OverlayDrawer* current_ = nullptr;
 };
 

@@ -7,14 +7,14 @@
 namespace ff {
 
 class RandomColor : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<RandomColor>& type);
 
     int32_t r = 0;
     int32_t g = 0;
     int32_t b = 0;
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
 };
 

@@ -7,17 +7,17 @@
 namespace ff {
 
 class SimpleMoving : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<SimpleMoving>& type);
 
-    Vec3 direction;  // in the object's own axes
+    Vec3 direction;      // in the object's own axes
     float time = 0.0f;   // seconds of movement
     float speed = 0.0f;  // units per second
     bool destroyAfterMoving = false;
 
     void StartMoving();
 
-private:
+  private:
     Sequence Moving();
 };
 

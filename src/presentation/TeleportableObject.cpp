@@ -6,8 +6,10 @@
 namespace ff {
 
 void TeleportableObject::Describe(TypeBuilder<TeleportableObject>& type) {
-    type.Operation("TeleportTo", static_cast<void (TeleportableObject::*)(Node*)>(&TeleportableObject::TeleportTo));
-    type.Operation("TeleportTo", static_cast<void (TeleportableObject::*)(Vec3)>(&TeleportableObject::TeleportTo));
+    type.Operation("TeleportTo",
+                   static_cast<void (TeleportableObject::*)(Node*)>(&TeleportableObject::TeleportTo));
+    type.Operation("TeleportTo",
+                   static_cast<void (TeleportableObject::*)(Vec3)>(&TeleportableObject::TeleportTo));
 }
 FF_REGISTER_COMPONENT(TeleportableObject)
 

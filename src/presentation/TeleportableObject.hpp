@@ -7,7 +7,7 @@
 namespace ff {
 
 class TeleportableObject : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<TeleportableObject>& type);
 
     void TeleportTo(Node* point);  // a node that is gone leaves it where it is

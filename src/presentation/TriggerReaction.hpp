@@ -8,13 +8,13 @@
 namespace ff {
 
 class TriggerReaction : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<TriggerReaction>& type);
 
     BoundEvent boundEvent;
     int32_t i = 0;  // collisions so far
 
-protected:
+  protected:
     void WhenTriggerEntered(SceneObject& other) override;
     void WhenCollisionBegins(const Collision& collision) override;
 };

@@ -11,7 +11,7 @@
 namespace ff {
 
 class TriggerWithBoundEvent : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<TriggerWithBoundEvent>& type);
 
     BoundEvent _event;
@@ -20,10 +20,10 @@ public:
     bool destroy = false;
     bool isTouched = false;
 
-protected:
+  protected:
     void WhenTriggerEntered(SceneObject& other) override;
 
-private:
+  private:
     Sequence Waiting();
 };
 

@@ -26,7 +26,8 @@ void AIFighter::BeforeFirstFrame() {
 
 Sequence AIFighter::StartUp() {
     fighter = GetObject().GetComponent<Fighter>();
-    if (Fighter* f = fighter.Get()) f->AnimationEndHandler.Subscribe(this, &AIFighter::OnFighterAnimationEnded);
+    if (Fighter* f = fighter.Get())
+        f->AnimationEndHandler.Subscribe(this, &AIFighter::OnFighterAnimationEnded);
     co_await WaitSeconds(kStartDelay);
     OpeningPunch();
 }
@@ -80,7 +81,8 @@ void AIFighter::NextPunch(std::string_view name) {
 }
 
 void AIFighter::WhenDestroyed() {
-    if (Fighter* f = fighter.Get()) f->AnimationEndHandler.Unsubscribe(this, &AIFighter::OnFighterAnimationEnded);
+    if (Fighter* f = fighter.Get())
+        f->AnimationEndHandler.Unsubscribe(this, &AIFighter::OnFighterAnimationEnded);
 }
 
 }  // namespace ff

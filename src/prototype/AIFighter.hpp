@@ -18,7 +18,7 @@ namespace ff {
 class Fighter;
 
 class AIFighter : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<AIFighter>& type);
 
     std::vector<FighterReactions> reactions;
@@ -27,12 +27,12 @@ public:
     bool IsIdle() const { return isIdle; }
     float IdleTimeCounted() const { return time; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     Sequence StartUp();
     void OnFighterAnimationEnded(const std::string& stateName);
     void NextPunch(std::string_view name);

@@ -14,7 +14,7 @@ class Fighter;
 class HealthComponent;
 
 class BodyCollider : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<BodyCollider>& type);
 
     static constexpr int32_t kDamage = 5;
@@ -29,10 +29,10 @@ public:
     void TakeHit(float delay);
     bool IsHurt() const { return isHurt; }
 
-protected:
+  protected:
     void WhenTriggerEntered(SceneObject& other) override;
 
-private:
+  private:
     Sequence WaitForHurtGone(float delay);
 
     bool isHurt = false;

@@ -9,7 +9,7 @@
 namespace ff {
 
 class Compas : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Compas>& type);
 
     NodeRef enemyRootTransform;
@@ -18,10 +18,10 @@ public:
 
     float Angle() const { return angle; }
 
-protected:
+  protected:
     void EveryFrame() override;
 
-private:
+  private:
     float angle = 0.0f;
 };
 

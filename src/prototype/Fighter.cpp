@@ -89,7 +89,8 @@ void Fighter::StartMove(const char* trigger, const char* stateName) {
 }
 
 Sequence Fighter::CheckForAnimationEnd() {
-    while (animationDriver && !animationDriver->CurrentState().IsName(currentStateName)) co_await EndOfFrame();
+    while (animationDriver && !animationDriver->CurrentState().IsName(currentStateName))
+        co_await EndOfFrame();
     if (!animationDriver) co_return;
     const AnimationStateInfo state = animationDriver->CurrentState();
     if (state.length == 0.0f || state.loop) co_return;

@@ -15,7 +15,7 @@ class AnimationDriver;
 class Compas;
 
 class Fighter : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Fighter>& type);
 
     // The name of a move's state once it has played to its end.
@@ -33,11 +33,11 @@ public:
     void SetIsHurt(bool hurt);
     const std::string& CurrentStateName() const { return currentStateName; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
 
-private:
+  private:
     void StartMove(const char* trigger, const char* stateName);
     void SetFistsActive(bool active);
     Sequence CheckForAnimationEnd();

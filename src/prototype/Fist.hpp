@@ -10,13 +10,13 @@
 namespace ff {
 
 class Fist : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Fist>& type);
 
     const std::string& Identificator() const { return identificator; }
     void SetIdentificator(std::string_view id) { identificator = id; }
 
-private:
+  private:
     std::string identificator;
 };
 

@@ -9,14 +9,14 @@ namespace ff {
 class Fighter;
 
 class InputController : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<InputController>& type);
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
 
-private:
+  private:
     Ref<Fighter> fighter;
 };
 

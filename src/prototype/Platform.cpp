@@ -28,7 +28,8 @@ void Platform::EveryFrame() {
     Node& node = GetNode();
     const float y = node.WorldPosition().y;
     if (y > top.y || y < down.y) direction = -direction;
-    node.SetWorldPosition(node.WorldPosition() + Vec3{0.0f, direction * oscillationSpeed * FrameTime(), 0.0f});
+    node.SetWorldPosition(node.WorldPosition() +
+                          Vec3{0.0f, direction * oscillationSpeed * FrameTime(), 0.0f});
     Move(joystick ? joystick->Horizontal() : 0.0f);
 }
 

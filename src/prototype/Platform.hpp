@@ -9,7 +9,7 @@ namespace ff {
 class Joystick;
 
 class Platform : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Platform>& type);
 
     static constexpr float kSideLimit = 1.0f;
@@ -25,11 +25,11 @@ public:
     Vec3 Down() const { return down; }
     float Direction() const { return direction; }
 
-protected:
+  protected:
     void WhenCreated() override;
     void EveryFrame() override;
 
-private:
+  private:
     Vec3 top;
     Vec3 down;
     float direction = 0.0f;  // +1 up, -1 down

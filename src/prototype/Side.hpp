@@ -15,7 +15,8 @@ enum class Side : int32_t { Left = 0, Right = 1 };
 template <>
 struct EnumNames<Side> {
     static constexpr const char* name = "side";
-    static constexpr std::pair<std::string_view, Side> values[] = {{"Left", Side::Left}, {"Right", Side::Right}};
+    static constexpr std::pair<std::string_view, Side> values[] = {{"Left", Side::Left},
+                                                                   {"Right", Side::Right}};
 };
 
 }  // namespace ff

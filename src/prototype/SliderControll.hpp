@@ -11,18 +11,18 @@ class Fighter;
 class SliderWidget;
 
 class SliderControll : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<SliderControll>& type);
 
     static constexpr float kSpeed = 3.0f;
 
     Ref<Fighter> fighter;
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
 
-private:
+  private:
     Ref<SliderWidget> slider;
     Vec3 pos;  // the fighter's start
 };

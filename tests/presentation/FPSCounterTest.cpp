@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing/TestWorld.hpp"
+#include "presentation/FPSCounter.hpp"
+#include "presentation/OverlayDrawer.hpp"
+
+namespace ff {
+namespace {
+
+class RecordingOverlay : public OverlayDrawer {
+  public:
+    void SetContentColor(Rgba c) override { color = c; }
+    void Label(const OverlayRect& r, std::string_view text, const OverlayTextStyle& s) override {
+        labels.emplace_back(text);
+        rect = r;
+        style = s;
+    }
+    Rgba color;
+    std::vector<std::string> labels;
+    OverlayRect rect;
+    OverlayTextStyle style;
+};
+
+class FPSCounterTest : public ::testing::Test {
+  protected:
+    FPSCounterTest() { OverlayDrawer::SetCurrent(&overlay); }
+    ~FPSCounterTest() override { OverlayDrawer::SetCurrent(nullptr); }
+    RecordingOverlay overlay;
+    TestWorld world;
+};
+
+TEST_F(FPSCounterTest, ShowsNothingUntilTheFirstMeasurementThenTheRoundedRate) {
+    auto& counter = world->CreateObject("Fps").AddComponent<FPSCounter>();
+    world.Steps(59);
+    EXPECT_EQ(counter.fps, "");
+    ASSERT_FALSE(overlay.labels.empty());
+    EXPECT_EQ(overlay.labels.back(), "");  // the label is drawn, empty
+    world.Steps(2);
+    EXPECT_EQ(counter.fps, "FPS: 60");
+    EXPECT_EQ(overlay.labels.back(), "FPS: 60");
+    EXPECT_EQ(overlay.color, Rgba::White());
+    EXPECT_FLOAT_EQ(overlay.style.fontSize, 64.0f);
+    EXPECT_TRUE(overlay.style.bold);
+    EXPECT_FLOAT_EQ(overlay.rect.x, 0.0f);
+    EXPECT_FLOAT_EQ(overlay.rect.y, 0.0f);
+    EXPECT_FLOAT_EQ(overlay.rect.width, 300.0f);
+    EXPECT_FLOAT_EQ(overlay.rect.height, 100.0f);
+
+    // Frozen: the scaled wait never runs out and the value stays.
+    world->GetTime().SetTimeScale(0.0f);
+    world.RunFor(3.0f, 20.0f);
+    EXPECT_EQ(counter.fps, "FPS: 60");
+}
+
+TEST_F(FPSCounterTest, CountsFramesOverRealSecondsAndRoundsHalvesToEven) {
+    auto& counter = world->CreateObject("Fps").AddComponent<FPSCounter>();
+    counter.frequency = 0.75f;
+    world.Step(0.25f);  // starts measuring
+    // Scaled time is capped per frame, real time is not: 3 frames in 2 real seconds.
+    for (float t : {0.25f, 0.25f, 1.5f})
+        world.Step(t);
+    EXPECT_EQ(counter.fps, "FPS: 2");  // 1.5
+    for (float t : {0.125f, 0.125f, 0.125f, 0.125f, 1.5f})
+        world.Step(t);
+    EXPECT_EQ(counter.fps, "FPS: 2");  // 2.5
+    for (float t : {0.25f, 0.25f, 0.25f})
+        world.Step(t);
+    EXPECT_EQ(counter.fps, "FPS: 4");
+}
+
+TEST_F(FPSCounterTest, DrawsNothingWithoutAnOverlay) {
+    OverlayDrawer::SetCurrent(nullptr);
+    auto& counter = world->CreateObject("Fps").AddComponent<FPSCounter>();
+    world.Steps(70);
+    EXPECT_EQ(counter.fps, "FPS: 60");
+    EXPECT_TRUE(overlay.labels.empty());
+}
+
+}  // namespace
+}  // namespace ff
