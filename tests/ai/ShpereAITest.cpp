@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/Skin.hpp"
+#include "audio/AllocationCounter.hpp"
 #include "platform/animation/AnimationDriver.hpp"
 #include "platform/core/MathHelpers.hpp"
 #include "platform/render/Camera.hpp"
@@ -299,6 +300,21 @@ TEST(ShpereAITime, FrozenTimeRunsTheRealWaitsButMovesAndPullsNothing) {
     a.world->GetTime().SetTimeScale(1.0f);
     a.world.RunFor(1.05f);
     EXPECT_EQ(StarsOver(a), 0);
+}
+
+TEST(ShpereAIPunch, ASteeringAndChargingFrameAllocatesNothing) {
+    ArenaSetup setup;
+    setup.enemyAt = {-1, 0, 6};  // walks in and sideways, legs going
+    setup.config = {{"attackSpeed", 2}, {"pullForce", 0.2},   {"minPull", 0.95},
+                    {"maxPull", 0.95},  {"movingSpeed", 0.2}, {"movingSpeedZ", 0.2}};
+    AiArena a(setup);
+    ASSERT_TRUE(a.loaded) << a.FirstLogLine();
+    ASSERT_TRUE(a.world.RunUntil([&] { return a.Charging() != nullptr; }, 1.0f));
+    a.world.Steps(3, kFrame);
+    test::AllocationCounter allocations;
+    a.world.Steps(30, kFrame);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_NE(a.Charging(), nullptr) << "still charging";
 }
 
 TEST(ShpereAISetLevel, TakesTheNewRecordMidPunchAndChoosesAgain) {
