@@ -199,6 +199,22 @@ TEST_F(SpinTest, WhirlsAtThePlayerWithSpreadBoostedFistsThenPutsEverythingBack) 
         EXPECT_NEAR(Distance(fist->GetNode().WorldPosition(), fist->DefPos()->WorldPosition()), 0.0f, 1e-4f);
 }
 
+TEST_F(SpinTest, AtSpeedZeroItDoesNotTurnButStillRunsInSpreadAndBoostedAndSkipsTheReturn) {
+    Build(0.5f, 0.0f);
+    const float multiplier = arena->right->dmgMultiplier;
+    const float z = arena->EnemyAt().z;
+    Start();
+    EXPECT_EQ(rightRest->LocalPosition(), (rightAt + Vec3{1, 0, 0}));
+    EXPECT_FLOAT_EQ(arena->left->dmgMultiplier, multiplier * 2);
+    arena->world.RunFor(0.45f);
+    EXPECT_EQ(Turned(), 0.0f);
+    EXPECT_LT(arena->EnemyAt().z, z - 0.5f);
+    EXPECT_EQ(callbacks, 0);
+    // Facing unchanged: the attack ends with its spin phase, without turning back.
+    EXPECT_TRUE(arena->world.RunUntil([&] { return callbacks > 0; }, 0.05f + 2 * kFrame));
+    ExpectInOrder("after a spin at speed 0");
+}
+
 struct StopCase {
     const char* when;
     float seconds;  // into the attack; below 0: no attack at all
