@@ -50,8 +50,8 @@ template <typename T>
 bool SetConfig(T& component, World& world, AssetDatabase& assets, const std::string& key,
                std::string& error) {
     LoadContext ctx(&world, &assets, "--config");
-    const Json spec = {{"config", key}};
-    if (TypeRegistry::Instance().Of<T>()->ReadFields(&component, spec, ctx)) return true;
+    const Json fields = {{"config", key}};
+    if (TypeRegistry::Instance().Of<T>()->ReadFields(&component, fields, ctx)) return true;
     error = ctx.Error();
     return false;
 }
