@@ -21,19 +21,22 @@ void Legs::BeforeFirstFrame() {
 void Legs::EveryFrame() {
     const Vec3 p = GetNode().WorldPosition();
     const float dt = FrameTime();
-    if (!animationDriver) return;
     if (dt <= 0.0f) {
         // A frozen frame has no speed: stand the legs still, keep the rest.
-        animationDriver->SetFloat("SpeedX", 0.0f);
-        animationDriver->SetFloat("SpeedZ", 0.0f);
+        if (animationDriver) {
+            animationDriver->SetFloat("SpeedX", 0.0f);
+            animationDriver->SetFloat("SpeedZ", 0.0f);
+        }
         return;
     }
     speed = Distance(p, oldPos) / dt;
     if (speed < 0.05f) isStopped = true;
-    animationDriver->SetFloat("SpeedX", (p.x - oldPos.x) * animationSpeedFactor / dt);
-    animationDriver->SetFloat("SpeedZ", (p.z - oldPos.z) * animationSpeedFactor / dt);
-    const float v = speed * animationSpeedFactor;
-    animationDriver->SetSpeed(v < 1.0f ? 1.0f : (v > maxAnimationSpeed ? maxAnimationSpeed : v));
+    if (animationDriver) {
+        animationDriver->SetFloat("SpeedX", (p.x - oldPos.x) * animationSpeedFactor / dt);
+        animationDriver->SetFloat("SpeedZ", (p.z - oldPos.z) * animationSpeedFactor / dt);
+        const float v = speed * animationSpeedFactor;
+        animationDriver->SetSpeed(v < 1.0f ? 1.0f : (v > maxAnimationSpeed ? maxAnimationSpeed : v));
+    }
     oldPos = p;
 }
 

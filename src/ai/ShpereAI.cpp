@@ -102,7 +102,10 @@ void ShpereAI::Steer() {
         }
     }
     const float dist = Distance(GetNode().WorldPosition(), enemyTransform->WorldPosition());
-    if (dist > maxDistanceFromPlayer) body->Move(0.0f, dist / maxDistanceFromPlayer * movingSpeedZ * -1.5f);
+    // The approach speed is divided by the band's upper edge: without one there is no approach
+    // (an unset record would otherwise walk the body off to infinity).
+    if (dist > maxDistanceFromPlayer && maxDistanceFromPlayer > 0.0f)
+        body->Move(0.0f, dist / maxDistanceFromPlayer * movingSpeedZ * -1.5f);
     if (dist < minDistanceFromPlayer) body->Move(0.0f, dist / minDistanceFromPlayer * movingSpeedZ * 1.5f);
 }
 

@@ -21,7 +21,10 @@ void SpinAttack::Describe(TypeBuilder<SpinAttack>& type) {
 }
 FF_REGISTER_COMPONENT(SpinAttack)
 
-void SpinAttack::BeforeFirstFrame() { defaultRot = GetNode().WorldRotation(); }
+void SpinAttack::BeforeFirstFrame() {
+    defaultRot = GetNode().WorldRotation();
+    hasDefaultRot = true;
+}
 
 void SpinAttack::StartAttack(std::function<void()> done) {
     if (rightHandPoint) rHandDefPosition = rightHandPoint->LocalPosition();
@@ -34,43 +37,49 @@ void SpinAttack::StartAttack(std::function<void()> done) {
     for (ShpereFist* fist : fists) fist->BoostDamage(dmgMultiplier, timeAttack);
     callback = std::move(done);
     if (disablableComponent) disablableComponent->SetEnabled(false);
-    attacking_ = true;
+    isAttacking = true;
     StartSequence(Spin());
 }
 
 Sequence SpinAttack::Spin() {
     time = 0.0f;
+    bool waited = false;
     while (time < timeAttack) {
         GetNode().Rotate(Vec3::Up(), speed * FrameTime());
         time += FrameTime();
+        waited = true;
         co_await NextFrame();
     }
     if (disablableComponent) disablableComponent->SetEnabled(true);
     time = 0.0f;
-    while (!SameRotation(GetNode().WorldRotation(), defaultRot) && time < 1.0f) {
+    while (hasDefaultRot && !SameRotation(GetNode().WorldRotation(), defaultRot) && time < 1.0f) {
         const float dt = FrameTime();
         time += dt;
-        GetNode().SetWorldRotation(Slerp(GetNode().WorldRotation(), defaultRot, dt * 10.0f));
+        GetNode().SetWorldRotation(Nlerp(GetNode().WorldRotation(), defaultRot, dt * 10.0f));
         if (rightHandPoint) rightHandPoint->SetLocalPosition(Lerp(rightHandPoint->LocalPosition(), rHandDefPosition, dt * 10.0f));
         if (leftHandPoint) leftHandPoint->SetLocalPosition(Lerp(leftHandPoint->LocalPosition(), lHandDefPosition, dt * 10.0f));
+        waited = true;
         co_await NextFrame();
     }
+    // A spin of no length would otherwise end, callback and all, inside StartAttack.
+    if (!waited) co_await NextFrame();
     if (rightHandPoint) rightHandPoint->SetLocalPosition(rHandDefPosition);
     if (leftHandPoint) leftHandPoint->SetLocalPosition(lHandDefPosition);
-    attacking_ = false;
+    isAttacking = false;
     StopAttack();
 }
 
 void SpinAttack::StopAttack() {
     StopAllSequences();
-    if (attacking_) {
+    if (isAttacking) {
         // Cut short: put the rest points back where the attack found them.
         if (rightHandPoint) rightHandPoint->SetLocalPosition(rHandDefPosition);
         if (leftHandPoint) leftHandPoint->SetLocalPosition(lHandDefPosition);
-        attacking_ = false;
+        isAttacking = false;
     }
     if (disablableComponent) disablableComponent->SetEnabled(true);
-    GetNode().SetWorldRotation(defaultRot);
+    // Before its first frame there is no facing to return to yet.
+    if (hasDefaultRot) GetNode().SetWorldRotation(defaultRot);
     std::vector<ShpereFist*> fists;
     GetObject().GetComponentsInChildren(fists);
     for (ShpereFist* fist : fists) fist->ResetPosition();

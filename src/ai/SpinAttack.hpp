@@ -18,7 +18,7 @@ public:
 
     void StartAttack(std::function<void()> callback) override;
     void StopAttack() override;
-    bool IsAttacking() const { return attacking_; }
+    bool IsAttacking() const { return isAttacking; }
 
 protected:
     void BeforeFirstFrame() override;
@@ -37,7 +37,8 @@ private:
     float time = 0.0f;
     std::function<void()> callback;
     Quat defaultRot{0.0f, 0.0f, 0.0f, 0.0f};
-    bool attacking_ = false;  // between StartAttack and the end of its Spin
+    bool hasDefaultRot = false;  // taken before the first frame
+    bool isAttacking = false;    // between StartAttack and the end of its Spin
 };
 
 }  // namespace ff

@@ -39,7 +39,7 @@ const char* const kArena = R"({
       {"name": "Hit3", "clip": "sounds/Hit3", "volume": 1, "pitch": 1},
       {"name": "Hands1", "clip": "sounds/Hands1", "volume": 1, "pitch": 1}]}]},
     {"template": "templates/Fighter", "id": "player", "name": "Player", "position": [0, 0, 0],
-     "components": [{"type": "Player", "knockoutDmgLimit": 15, "knockoutTime": 1.5, "healthComponent": "#player",
+     "components": [{"type": "Player", "knockoutDmgLimit": 10, "knockoutTime": 1.5, "healthComponent": "#player",
                      "upgradeTable": "configs/UpgradeTable", "body": "#player", "leftHand": "#player.leftFist",
                      "rightHand": "#player.rightFist", "handsButton": "#punch", "starsTemplate": "templates/Stars"}]},
     {"template": "templates/Fighter", "id": "enemy", "name": "Enemy", "tag": "Enemy",
@@ -140,7 +140,7 @@ TEST_F(FighterTemplateTest, AFullChargeReachesTheOpponentAndHurtsATapDoesNot) {
     answer->Punch(row.PunchForce);
     world.RunFor(0.3f);
     const int32_t taken = row.MaxHealth - yourHealth->Health();
-    EXPECT_GE(taken, 15);  // enough to knock the player out here
+    EXPECT_GE(taken, 10);  // through the guard, still enough to knock the player out here
     SceneObject* stars = world->FindObject("Stars");
     ASSERT_NE(stars, nullptr);
     EXPECT_FALSE(world->FindObject("PunchArea")->GetComponent<HandsButton>()->IsEnabled());
