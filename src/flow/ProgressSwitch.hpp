@@ -12,7 +12,7 @@
 namespace ff {
 
 class ProgressSwitch : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<ProgressSwitch>& type);
 
     std::string key;  // a progress key, such as "Tutorial"
@@ -22,7 +22,7 @@ public:
 
     void Apply();
 
-protected:
+  protected:
     void BeforeFirstFrame() override { Apply(); }
 };
 

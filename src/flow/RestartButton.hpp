@@ -9,14 +9,14 @@ namespace ff {
 class ButtonWidget;
 
 class RestartButton : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<RestartButton>& type);
 
-protected:
+  protected:
     void WhenCreated() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     void Restart();
 
     Ref<ButtonWidget> button;

@@ -5,10 +5,10 @@
 #include "ai/AIConfig.hpp"
 #include "ai/ShpereAI.hpp"
 #include "combat/Body.hpp"
-#include "platform/core/MathHelpers.hpp"
 #include "flow/ProgressKeys.hpp"
 #include "flow/Timer.hpp"
 #include "flow/WinWindow.hpp"
+#include "platform/core/MathHelpers.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/scene/World.hpp"
@@ -73,22 +73,30 @@ const AIConfig* RoundManager::LevelConfig() const {
     return configs[static_cast<size_t>(currentLevel)].get();
 }
 
-WinWindow* RoundManager::Window() const { return winMessage ? winMessage->GetComponent<WinWindow>() : nullptr; }
+WinWindow* RoundManager::Window() const {
+    return winMessage ? winMessage->GetComponent<WinWindow>() : nullptr;
+}
 
-int32_t RoundManager::TimeLeft() const { return timer ? timer->GetTime() : 0; }
+int32_t RoundManager::TimeLeft() const {
+    return timer ? timer->GetTime() : 0;
+}
 
 void RoundManager::ShowEnemyName(const AIConfig* config) {
     if (enemyNameText && config) enemyNameText->text = config->EnemyName();
 }
 
-void RoundManager::SetTimeScale(float scale) { GetWorld().GetTime().SetTimeScale(scale); }
+void RoundManager::SetTimeScale(float scale) {
+    GetWorld().GetTime().SetTimeScale(scale);
+}
 
 void RoundManager::WhenActive() {
     SetTimeScale(0.0f);  // the scene stands still until a round starts
     money = GetWorld().GetStore().GetInt(ProgressKeys::Money);
 }
 
-void RoundManager::BeforeFirstFrame() { StartSequence(StartUp()); }
+void RoundManager::BeforeFirstFrame() {
+    StartSequence(StartUp());
+}
 
 Sequence RoundManager::StartUp() {
     // Two frames, so every other component of the scene has had its first frame.
@@ -133,9 +141,13 @@ void RoundManager::SelectEnemy(int32_t) {
     isRound = true;
 }
 
-void RoundManager::NextLevel() { SelectEnemy(currentLevel); }
+void RoundManager::NextLevel() {
+    SelectEnemy(currentLevel);
+}
 
-void RoundManager::OnWinWindowClosed() { SelectEnemy(currentLevel); }
+void RoundManager::OnWinWindowClosed() {
+    SelectEnemy(currentLevel);
+}
 
 void RoundManager::SelectTutorial() {
     GetLog().Error("SelectTutorial");
@@ -189,7 +201,8 @@ Sequence RoundManager::Winning() {
     SetTimeScale(0.0f);
     isRound = false;
     const AIConfig* config = LevelConfig();
-    if (WinWindow* window = Window()) window->ShowWindow(true, config ? config->Reward() : 0, score, TimeLeft());
+    if (WinWindow* window = Window())
+        window->ShowWindow(true, config ? config->Reward() : 0, score, TimeLeft());
     SetCurrentLevel(currentLevel + 1);
     GetWorld().GetStore().SetInt(ProgressKeys::LevelsComplete, currentLevel);
     GetWorld().GetAnalytics().LevelComplete(currentLevel);
@@ -215,21 +228,24 @@ Sequence RoundManager::Losing() {
 void RoundManager::SetNextPlayerPoint() {
     if (playerPoints.empty()) return;
     if (player && playerPoints.front())
-        if (auto* walking = player->GetObject().GetComponent<Walking>()) walking->SetNextPoint(*playerPoints.front());
+        if (auto* walking = player->GetObject().GetComponent<Walking>())
+            walking->SetNextPoint(*playerPoints.front());
     playerPoints.erase(playerPoints.begin());
 }
 
 void RoundManager::Initialize(SceneObject& obj) {
     enemy = obj.GetComponent<ShpereAI>();
     // An earlier opponent's subscription stays.
-    if (Body* body = obj.GetComponent<Body>()) body->TakeHitHandler.Subscribe(this, &RoundManager::OnEnemyTakeHit);
+    if (Body* body = obj.GetComponent<Body>())
+        body->TakeHitHandler.Subscribe(this, &RoundManager::OnEnemyTakeHit);
 }
 
 void RoundManager::WhenDestroyed() {
     if (enemy)
         if (Body* body = enemy->GetObject().GetComponent<Body>())
             body->TakeHitHandler.Unsubscribe(this, &RoundManager::OnEnemyTakeHit);
-    if (subscribedWindow) subscribedWindow->WindowClosedHandler.Unsubscribe(this, &RoundManager::OnWinWindowClosed);
+    if (subscribedWindow)
+        subscribedWindow->WindowClosedHandler.Unsubscribe(this, &RoundManager::OnWinWindowClosed);
 }
 
 }  // namespace ff

@@ -27,12 +27,12 @@ class Timer;
 class WinWindow;
 
 class RoundManager : public Component, public IInitializable {
-public:
+  public:
     static void Describe(TypeBuilder<RoundManager>& type);
 
-    float scoreMultiplier = 0.0f;  // score points per point of damage
-    Ref<SceneObject> winMessage;   // carries the WinWindow, for both results
-    Ref<SceneObject> loseMessage;  // kept for the scene; nothing reads it
+    float scoreMultiplier = 0.0f;   // score points per point of damage
+    Ref<SceneObject> winMessage;    // carries the WinWindow, for both results
+    Ref<SceneObject> loseMessage;   // kept for the scene; nothing reads it
     Ref<SceneObject> finishScreen;  // kept for the scene; nothing reads it
     Ref<ShpereAI> enemy;
     Ref<Player> player;
@@ -66,13 +66,13 @@ public:
     void SetNextPlayerPoint();
     void Initialize(SceneObject& obj) override;
 
-protected:
+  protected:
     void WhenActive() override;
     void BeforeFirstFrame() override;
     void EveryFrame() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     Sequence StartUp();
     Sequence Winning();
     Sequence Losing();

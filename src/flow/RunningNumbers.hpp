@@ -13,7 +13,7 @@ namespace ff {
 class TextLabel;
 
 class RunningNumbers : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<RunningNumbers>& type);
 
     float deltaTime = 0.0f;  // length of a run in real seconds
@@ -28,7 +28,7 @@ public:
     void SetTextMesh(TextLabel* label) { textMesh = label; }
     int32_t Value() const { return value; }
 
-private:
+  private:
     Sequence Run(int32_t startNum, int32_t endNum);
 
     Ref<TextLabel> textMesh;

@@ -31,7 +31,8 @@ void SceneLoader::BeforeFirstFrame() {
 
 Sequence SceneLoader::LoadSceneAsync(std::string name) {
     const std::shared_ptr<SceneLoadRequest> request = GetWorld().LoadSceneInBackground(name);
-    while (!request->done) co_await NextFrame();
+    while (!request->done)
+        co_await NextFrame();
 }
 
 }  // namespace ff

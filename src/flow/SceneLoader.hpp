@@ -12,7 +12,7 @@
 namespace ff {
 
 class SceneLoader : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<SceneLoader>& type);
 
     std::vector<SceneField> levels;  // never empty
@@ -23,7 +23,7 @@ public:
     // The entry of `levels` that `levelsComplete` picks (-1 when there are none).
     int LevelIndex(int levelsComplete) const;
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
 };
 

@@ -10,6 +10,8 @@ void TimeScaleScript::Describe(TypeBuilder<TimeScaleScript>& type) {
 }
 FF_REGISTER_COMPONENT(TimeScaleScript)
 
-void TimeScaleScript::SetTimeScale(float scale) { GetWorld().GetTime().SetTimeScale(scale); }
+void TimeScaleScript::SetTimeScale(float scale) {
+    GetWorld().GetTime().SetTimeScale(scale);
+}
 
 }  // namespace ff

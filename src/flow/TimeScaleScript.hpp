@@ -6,7 +6,7 @@
 namespace ff {
 
 class TimeScaleScript : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<TimeScaleScript>& type);
 
     void SetTimeScale(float scale);

@@ -23,9 +23,13 @@ void Timer::StartTimer(int32_t newInterval) {
     isStarted = true;
 }
 
-int32_t Timer::GetTime() const { return interval - static_cast<int32_t>(time); }
+int32_t Timer::GetTime() const {
+    return interval - static_cast<int32_t>(time);
+}
 
-void Timer::BeforeFirstFrame() { textField = GetObject().GetComponent<TextLabel>(); }
+void Timer::BeforeFirstFrame() {
+    textField = GetObject().GetComponent<TextLabel>();
+}
 
 void Timer::ShowTime() {
     if (textField) textField->text = std::to_string(GetTime());

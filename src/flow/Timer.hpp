@@ -15,7 +15,7 @@ namespace ff {
 class TextLabel;
 
 class Timer : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Timer>& type);
 
     static inline Signal<> TimeOverHandler;  // shared by every timer; nobody in the game listens
@@ -31,11 +31,11 @@ public:
     bool IsStarted() const { return isStarted; }
     float Elapsed() const { return time; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
 
-private:
+  private:
     void ShowTime();
 
     int32_t interval = 0;

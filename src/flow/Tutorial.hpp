@@ -17,7 +17,7 @@ class Body;
 class HandsButton;
 
 class Tutorial : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Tutorial>& type);
 
     static inline Signal<> InputBlockerHandler;  // offered to listeners; nothing raises it
@@ -35,12 +35,12 @@ public:
     int32_t CurrentStep() const { return currentStep; }
     int32_t EnemyTakeHitCount() const { return enemyTakeHitCount; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     void OnPointerDown() {}
     void OnPointerUp();
     void EnemyOnTake(Body& body, int32_t dmg, Vec3 point);

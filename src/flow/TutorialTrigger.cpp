@@ -6,10 +6,14 @@
 
 namespace ff {
 
-void TutorialTrigger::Describe(TypeBuilder<TutorialTrigger>& type) { type.Field("step", &TutorialTrigger::step); }
+void TutorialTrigger::Describe(TypeBuilder<TutorialTrigger>& type) {
+    type.Field("step", &TutorialTrigger::step);
+}
 FF_REGISTER_COMPONENT(TutorialTrigger)
 
-void TutorialTrigger::BeforeFirstFrame() { tutorial = GetWorld().FindFirst<Tutorial>(); }
+void TutorialTrigger::BeforeFirstFrame() {
+    tutorial = GetWorld().FindFirst<Tutorial>();
+}
 
 void TutorialTrigger::WhenTriggerEntered(SceneObject&) {
     if (tutorial) tutorial->ShowStep(step);

@@ -11,16 +11,16 @@ namespace ff {
 class Tutorial;
 
 class TutorialTrigger : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<TutorialTrigger>& type);
 
     int32_t step = 0;
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void WhenTriggerEntered(SceneObject& other) override;
 
-private:
+  private:
     Ref<Tutorial> tutorial;
 };
 

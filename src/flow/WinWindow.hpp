@@ -18,7 +18,7 @@ class AnimationDriver;
 class TextLabel;
 
 class WinWindow : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<WinWindow>& type);
 
     Signal<> WindowClosedHandler;  // offered to listeners; the window never raises it
@@ -44,7 +44,7 @@ public:
     int32_t TotalScore() const { return totalScore; }
     int32_t Money() const { return money; }
 
-private:
+  private:
     Sequence Show(int32_t winScore, int32_t dmgScore, int32_t bonus);
     static void PlayOn(const TextLabel* label, const char* state);
 

@@ -8,7 +8,7 @@
 namespace ff {
 
 class CameraFollow : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<CameraFollow>& type);
 
     NodeRef targer;
@@ -16,11 +16,11 @@ public:
 
     Vec3 Offset() const { return offset; }
 
-protected:
+  protected:
     void WhenActive() override;
     void EveryFrame() override;
 
-private:
+  private:
     Vec3 offset;
 };
 

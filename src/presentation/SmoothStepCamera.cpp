@@ -19,7 +19,9 @@ void SmoothStepCamera::Describe(TypeBuilder<SmoothStepCamera>& type) {
 }
 FF_REGISTER_COMPONENT(SmoothStepCamera)
 
-void SmoothStepCamera::WhenCreated() { thisTransform = GetNode(); }
+void SmoothStepCamera::WhenCreated() {
+    thisTransform = GetNode();
+}
 
 void SmoothStepCamera::SetNewCameraTransform(Node* newTransform) {
     if (newTransform) {

@@ -11,13 +11,13 @@
 namespace ff {
 
 class SmoothStepCamera : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<SmoothStepCamera>& type);
 
-    BoundEvent CameraFinishMoveHandler;              // the scene's listeners of an arrival
-    static inline Signal<> OnMovementFinished;       // shared by every such camera
+    BoundEvent CameraFinishMoveHandler;         // the scene's listeners of an arrival
+    static inline Signal<> OnMovementFinished;  // shared by every such camera
     float moveTime = 0.5f;
-    NodeRef defaultCameraTransform;                   // the target of a request without one
+    NodeRef defaultCameraTransform;  // the target of a request without one
 
     // A glide to newTransform (the default viewpoint when null); a glide still
     // running is dropped without its end events. Its first step runs at once.
@@ -27,10 +27,10 @@ public:
     const NodeRef& CurrentTarget() const { return currentTargetTransform; }
     bool IsMoving() const { return IsSequenceRunning(smoothMoveRoutine); }
 
-protected:
+  protected:
     void WhenCreated() override;
 
-private:
+  private:
     Sequence SmoothMoveRoutine();
 
     NodeRef currentTargetTransform;

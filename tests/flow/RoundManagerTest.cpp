@@ -76,12 +76,14 @@ class RoundManagerTest : public ::testing::Test {
     float TimeScale() { return world->GetTime().TimeScale(); }
     int Errors(const char* text) {
         int n = 0;
-        for (const LogLine& l : world.Log().Lines()) n += l.level == LogLevel::Error && l.text == text;
+        for (const LogLine& l : world.Log().Lines())
+            n += l.level == LogLevel::Error && l.text == text;
         return n;
     }
     int Infos(const std::string& text) {
         int n = 0;
-        for (const LogLine& l : world.Log().Lines()) n += l.level == LogLevel::Info && l.text == text;
+        for (const LogLine& l : world.Log().Lines())
+            n += l.level == LogLevel::Info && l.text == text;
         return n;
     }
 

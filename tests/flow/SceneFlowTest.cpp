@@ -58,16 +58,20 @@ TEST(SceneLoader, ListsThatMustHoldEntriesAreRejectedWhenTheSceneLoads) {
         const char* component;
         const char* expected;  // in the error line
     };
-    for (const Case c : {Case{R"({"type": "SceneLoader", "levels": []})", "SceneLoader on \"Holder\": \"levels\""},
-                         Case{R"({"type": "SceneLoader"})", "SceneLoader on \"Holder\": \"levels\""},
-                         Case{R"({"type": "RoundManager", "configs": []})", "RoundManager on \"Holder\": \"configs\""}}) {
+    for (const Case c :
+         {Case{R"({"type": "SceneLoader", "levels": []})", "SceneLoader on \"Holder\": \"levels\""},
+          Case{R"({"type": "SceneLoader"})", "SceneLoader on \"Holder\": \"levels\""},
+          Case{R"({"type": "RoundManager", "configs": []})", "RoundManager on \"Holder\": \"configs\""}}) {
         SCOPED_TRACE(c.component);
         TestWorld world;
-        test::RegisterSceneText(world, "Empty", std::string(R"({"objects": [{"name": "Other"},
-          {"name": "Holder", "components": [)") + c.component + "]}]}");
+        test::RegisterSceneText(world, "Empty",
+                                std::string(R"({"objects": [{"name": "Other"},
+          {"name": "Holder", "components": [)") +
+                                    c.component + "]}]}");
         EXPECT_FALSE(world.LoadScene("Empty"));
         const std::string error = test::LastError(world);
-        EXPECT_NE(error.find("assets/scenes/Empty.json: /objects/1/components/0: "), std::string::npos) << error;
+        EXPECT_NE(error.find("assets/scenes/Empty.json: /objects/1/components/0: "), std::string::npos)
+            << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_EQ(world->FindObject("Other"), nullptr);  // nothing of it was loaded
     }

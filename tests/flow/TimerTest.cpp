@@ -12,7 +12,9 @@ namespace ff {
 namespace {
 
 int timeOvers = 0;
-void CountTimeOver() { ++timeOvers; }
+void CountTimeOver() {
+    ++timeOvers;
+}
 
 // A timer with its label on one object; counts the time-over events while it lives.
 struct TimerRig {
@@ -40,7 +42,7 @@ TEST(RoundTimer, CountsDownOnceASecondAtSixtyFramesAndStopsOnceAtZero) {
     Timer* timer = rig.timer;
     TextLabel* label = rig.label;
     timer->StartTimer(30);
-    EXPECT_EQ(label->text, "30");  // starting writes nothing
+    EXPECT_EQ(label->text, "30");                      // starting writes nothing
     std::vector<std::pair<int, std::string>> changes;  // (frame, new label)
     std::string last = label->text;
     for (int frame = 1; frame <= 32 * 60; ++frame) {
@@ -83,7 +85,8 @@ TEST(RoundTimer, EndsOnlyPastTheIntervalAndAFarOvershootShowsMinusOne) {
         TimerRig fresh;
         fresh.world->GetTime().SetMaxFrameTime(5.0f);
         fresh.timer->StartTimer(1);
-        for (float seconds : c.frames) fresh.world.Step(seconds);
+        for (float seconds : c.frames)
+            fresh.world.Step(seconds);
         EXPECT_EQ(fresh.timer->IsStarted(), c.started);
         EXPECT_EQ(fresh.timer->GetTime(), c.getTime);
         EXPECT_EQ(fresh.label->text, c.label);

@@ -64,8 +64,8 @@ class TutorialTest : public ::testing::Test {
 
 TEST_F(TutorialTest, MovingReleasingAndFiveHitsWalkThroughThePanelsAndWinTheTutorial) {
     EXPECT_EQ(Shown(), "0");
-    Release();  // at step 0: nothing
-    Hit();      // before step 2: not counted
+    Release();                            // at step 0: nothing
+    Hit();                                // before step 2: not counted
     player->SetWorldPosition({1, 0, 0});  // exactly 1.0 from home is not a move
     world.Step(kFrame);
     EXPECT_EQ(tutorial->CurrentStep(), 0);
@@ -87,7 +87,8 @@ TEST_F(TutorialTest, MovingReleasingAndFiveHitsWalkThroughThePanelsAndWinTheTuto
     Release();  // at step 2: nothing
     EXPECT_EQ(tutorial->CurrentStep(), 2);
 
-    for (int i = 0; i < 4; ++i) Hit();
+    for (int i = 0; i < 4; ++i)
+        Hit();
     EXPECT_EQ(Shown(), "2");
     EXPECT_EQ(world.Store().GetInt(ProgressKeys::Tutorial), 0);
     Hit();

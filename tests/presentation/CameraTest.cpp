@@ -56,9 +56,10 @@ TEST_F(SmoothStepCameraTest, AHalfSecondGlideAtThirtyFramesLandsOnTheFifteenthSt
     camera->SetNewCameraTransform(a);  // step 1, inside the call
     EXPECT_FALSE(At(*a));
     EXPECT_GT(Distance(Position(), Vec3{0, 10, -10}), 0.0f);
-    for (int step = 2; step <= 14; ++step) world.Step(k30Fps);
+    for (int step = 2; step <= 14; ++step)
+        world.Step(k30Fps);
     EXPECT_NE(Position(), a->WorldPosition());  // close, each step blends from where it is
-    world.Step(k30Fps);  // step 15: t reaches 1, so it lands exactly
+    world.Step(k30Fps);                         // step 15: t reaches 1, so it lands exactly
     EXPECT_EQ(Position(), a->WorldPosition());
     EXPECT_TRUE(At(*a));
     EXPECT_EQ(arrivals->shared + arrivals->bound, 0);
