@@ -85,5 +85,45 @@ TEST(RoundFlow, ARoundWonByTouchPaysOutAndTheLoaderOpensTheNextLevel) {
     EXPECT_EQ(world->GetTime().TimeScale(), 0.0f);  // waiting for FIGHT! again
 }
 
+// The first run on the same scene: the lessons follow the player's touches
+// to the fifth hit, and the won tutorial opens the round scene again.
+TEST(RoundFlow, TheFirstRunTeachesByTouchAndReopensTheRoundSceneWhenTheTutorialIsWon) {
+    TestWorld world;
+    ASSERT_TRUE(world.LoadScene("SimpleScene"));
+    world.Steps(3, kFrame);
+    auto shown = [&](const char* panel) { return world->FindObject(panel)->ActiveInHierarchy(); };
+    EXPECT_TRUE(shown("Move"));
+    EXPECT_FALSE(world->FindObject("StartPanel")->ActiveSelf());
+    EXPECT_FALSE(world->FindObject("Timer")->ActiveSelf());
+    EXPECT_EQ(world->GetTime().TimeScale(), 1.0f);
+
+    world.PointerDown(540, 600);
+    world.Step(kFrame);
+    world.PointerMove(700, 600);  // the joystick walks the player sideways
+    ASSERT_TRUE(world.RunUntil([&] { return shown("Punch"); }, 3.0f));
+    EXPECT_FALSE(shown("Move"));
+    world.PointerUp(700, 600);
+    world.Step(kFrame);
+    EXPECT_TRUE(shown("Hit"));
+
+    HealthComponent* trainer = world->FindObject("Enemy")->GetComponent<HealthComponent>();
+    EXPECT_EQ(trainer->StartHealth(), 400);
+    for (int punch = 0; punch < 30 && !shown("Done"); ++punch) {
+        world.PointerDown(540, 600);
+        world.RunFor(0.9f);
+        world.PointerUp(540, 600);
+        world.RunFor(0.6f);
+    }
+    ASSERT_TRUE(shown("Done"));
+    EXPECT_GT(trainer->Health(), 0);
+    EXPECT_EQ(world.Store().GetInt(ProgressKeys::Tutorial), 1);
+    const Ref<SceneObject> before = world->FindObject("Round");
+    ASSERT_TRUE(world.RunUntil([&] { return !before; }, 3.0f));  // gone with its scene
+    EXPECT_EQ(world->ActiveSceneName(), "SimpleScene");
+    world.Steps(3, kFrame);
+    EXPECT_TRUE(world->FindObject("StartPanel")->ActiveSelf());
+    EXPECT_FALSE(world->FindObject("Tutorial")->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace ff
