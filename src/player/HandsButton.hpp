@@ -8,6 +8,7 @@
 #include "platform/scene/NodeRef.hpp"
 #include "platform/signal/Signal.hpp"
 #include "platform/ui/PointerHandler.hpp"
+#include "combat/ShpereFist.hpp"
 
 namespace ff {
 

@@ -203,7 +203,26 @@ bool ObjectTreeBuilder::ReadFields() {
         ctx_.SetScope(p.scope);
         if (!p.type->ReadFields(p.component, *p.spec, ctx_, {"type", "enabled"})) return false;
     }
+    if (!Validate()) return false;
     pending_.clear();
+    return true;
+}
+
+bool ObjectTreeBuilder::Validate() {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        const PendingFields& p = pending_[i];
+        if (!p.type->validate) continue;
+        // A template copy with overrides lists its component again; check it once,
+        // at its last entry, so a bad override is reported where it is written.
+        bool later = false;
+        for (size_t j = i + 1; j < pending_.size() && !later; ++j) later = pending_[j].component == p.component;
+        if (later) continue;
+        const std::string problem = p.type->validate(p.component);
+        if (problem.empty()) continue;
+        ctx_.SetFile(p.file);
+        ctx_.RestorePath(p.path);
+        return ctx_.Fail(p.type->name + " on \"" + p.component->GetObject().Path() + "\": " + problem);
+    }
     return true;
 }
 

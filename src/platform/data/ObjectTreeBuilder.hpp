@@ -51,6 +51,8 @@ private:
     bool AddChildren(const Json& spec, SceneObject& object, IdScope& scope);
     bool ApplyOverrides(const Json& overrides, IdScope& inner, IdScope& outer);
     bool RegisterId(const Json& spec, SceneObject& object, IdScope& scope);
+    // The whole-component checks of the types that have one, after every field is read.
+    bool Validate();
 
     LoadContext& ctx_;
     std::vector<PendingFields> pending_;

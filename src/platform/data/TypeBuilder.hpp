@@ -64,26 +64,47 @@ public:
     template <typename R, typename Owner, typename... P>
         requires std::is_base_of_v<Owner, T>
     TypeBuilder& Operation(std::string name, R (Owner::*method)(P...)) {
-        OperationInfo op;
-        op.name = name;
-        op.arity = sizeof...(P);
-        op.signature = name + "(" + JoinNames<P...>() + ")";
-        op.bind = [method](const Json& args, LoadContext& ctx) -> BoundCall {
-            std::tuple<typename ArgTraits<P>::Storage...> stored;
-            if (!ReadArgs(args, stored, ctx, std::index_sequence_for<P...>{})) return {};
-            return [method, stored](Object& target) {
-                std::apply(
-                    [&](const auto&... a) { (static_cast<T&>(target).*method)(ArgTraits<P>::Use(a)...); },
-                    stored);
-            };
-        };
-        info_.operations.push_back(std::move(op));
+        return AddOperation<P...>(std::move(name), [method](Object& target, const auto&... a) {
+            (static_cast<T&>(target).*method)(ArgTraits<P>::Use(a)...);
+        });
+    }
+    // A const operation (a query such as GetTime) binds like any other.
+    template <typename R, typename Owner, typename... P>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& Operation(std::string name, R (Owner::*method)(P...) const) {
+        return AddOperation<P...>(std::move(name), [method](Object& target, const auto&... a) {
+            (static_cast<const T&>(target).*method)(ArgTraits<P>::Use(a)...);
+        });
+    }
+
+    // Rejects a loaded component whose fields do not fit together (a list that
+    // must not be empty): `check` returns what is wrong, or an empty text. The
+    // loader fails the load naming the file, the component and its object.
+    TypeBuilder& Validate(std::string (*check)(const T&)) {
+        info_.validate = [check](const void* owner) { return check(*static_cast<const T*>(owner)); };
         return *this;
     }
 
     TypeInfo& Info() { return info_; }
 
 private:
+    template <typename... P, typename Invoke>
+    TypeBuilder& AddOperation(std::string name, Invoke invoke) {
+        OperationInfo op;
+        op.name = name;
+        op.arity = sizeof...(P);
+        op.signature = name + "(" + JoinNames<P...>() + ")";
+        op.bind = [invoke](const Json& args, LoadContext& ctx) -> BoundCall {
+            std::tuple<typename ArgTraits<P>::Storage...> stored;
+            if (!ReadArgs(args, stored, ctx, std::index_sequence_for<P...>{})) return {};
+            return [invoke, stored](Object& target) {
+                std::apply([&](const auto&... a) { invoke(target, a...); }, stored);
+            };
+        };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
     template <typename... P>
     static std::string JoinNames() {
         std::string out;

@@ -55,6 +55,9 @@ struct TypeInfo {
     std::function<bool(const Object&)> isInstance;
     // Assets: builds one from its JSON document.
     std::function<std::shared_ptr<const void>(const Json& document, LoadContext& ctx)> loadAsset;
+    // Components: a check of the whole component once every field of it is read
+    // (template overrides included); returns what is wrong, or an empty text.
+    std::function<std::string(const void* owner)> validate;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     bool HasOperation(std::string_view operationName) const;
