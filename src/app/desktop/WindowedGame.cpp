@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/desktop/DesktopServices.hpp"
+#include "app/desktop/FpsMeter.hpp"
 #include "app/desktop/GlWorldRenderer.hpp"
 #include "app/desktop/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
+#include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/window/sdl/SdlTestInput.hpp"
 #include "platform/window/sdl/SdlWindow.hpp"
@@ -33,7 +35,9 @@ constexpr int kMaxFramesPerSecond = 240;
 
 class WindowedGame {
   public:
-    explicit WindowedGame(const AppOptions& options) : options_(options) { events_.reserve(64); }
+    explicit WindowedGame(const AppOptions& options) : options_(options), showFps_(options.showFps) {
+        events_.reserve(64);
+    }
 
     int Run() {
         if (!Open()) return exitCode_;
@@ -109,12 +113,15 @@ class WindowedGame {
                     if (e.key == Key::Escape) return false;
                     if (e.key == Key::F11) {
                         window_->SetFullscreen(!window_->IsFullscreen());
+                    } else if (e.key == Key::F3) {
+                        showFps_ = !showFps_;
                     } else {
                         world.GetKeyboard().QueueDown(e.key);
                     }
                     break;
                 case WindowEvent::Kind::KeyUp:
-                    if (e.key != Key::Escape && e.key != Key::F11) world.GetKeyboard().QueueUp(e.key);
+                    if (e.key != Key::Escape && e.key != Key::F11 && e.key != Key::F3)
+                        world.GetKeyboard().QueueUp(e.key);
                     break;
                 case WindowEvent::Kind::FocusGained:
                     focused_ = true;
@@ -136,11 +143,42 @@ class WindowedGame {
         return true;
     }
 
+    // The frames-per-second label, asked for the frame about to be ticked.
+    // Real time between shown frames, whatever step the world takes.
+    void ShowFps() {
+        const Clock::time_point now = Clock::now();
+        if (fpsTimed_) fps_.AddFrame(std::chrono::duration<double>(now - lastShown_).count());
+        lastShown_ = now;
+        fpsTimed_ = true;
+        if (!showFps_) return;
+        World& world = session_->GetWorld();
+        // A fortieth of the screen's height: readable on a phone and on a desktop window.
+        const float size = std::max(18.0f, static_cast<float>(world.GetScreen().height) / 40.0f);
+        OverlayStyle style;
+        style.fontSize = size;
+        style.bold = true;
+        style.alignment = TextAlign::Center;
+        style.background = {0.0f, 0.0f, 0.0f, 0.45f};
+        if (!fps_.Text().empty())
+            world.GetUi().Overlay().Label(size * 0.3f, size * 0.12f, size * 5.5f, size * 1.25f, fps_.Text(), style);
+    }
+
+    // Time spent paused is no frame's.
+    void PauseFps() {
+        fpsTimed_ = false;
+        fps_.Restart();
+    }
+
+    void Tick(float seconds) {
+        ShowFps();
+        session_->GetWorld().Tick(seconds);
+    }
+
     // One drawn frame of `seconds`; false when a test input ends the run here
     // or a screenshot could not be written.
     bool Frame(float seconds) {
         World& world = session_->GetWorld();
-        world.Tick(seconds);
+        Tick(seconds);
         if (silentMixer_) silentMixer_->Advance(seconds);
         bool goOn = true;
         if (testInput_) {
@@ -168,6 +206,7 @@ class WindowedGame {
             const float seconds = std::chrono::duration<float>(now - last).count();
             last = now;
             if (minimized_ || !focused_) {
+                PauseFps();
                 // Game time stands still; an uncovered window still shows the last frame.
                 if (!minimized_) {
                     worldRenderer_->Redraw();
@@ -187,8 +226,7 @@ class WindowedGame {
         const float step = static_cast<float>(1.0 / options_.fps);
         for (int i = 0; i < options_.frames; ++i) {
             if (!HandleEvents()) return exitCode_;
-            World& world = session_->GetWorld();
-            world.Tick(step);
+            Tick(step);
             if (silentMixer_) silentMixer_->Advance(step);
             if (i + 1 < options_.frames) window_->Swap();
         }
@@ -211,7 +249,7 @@ class WindowedGame {
         for (int i = 0; i < options_.benchFrames; ++i) {
             const uint64_t before = HeapAllocationCount();
             if (!HandleEvents()) break;
-            world.Tick(step);
+            Tick(step);
             if (silentMixer_) silentMixer_->Advance(step);
             const Clock::time_point swapStart = Clock::now();
             window_->Swap();
@@ -253,6 +291,10 @@ class WindowedGame {
     std::unique_ptr<SdlTestInput> testInput_;
     std::vector<WindowEvent> events_;
     int64_t pushedFrame_ = 0;
+    bool showFps_ = false;
+    FpsMeter fps_;
+    Clock::time_point lastShown_;
+    bool fpsTimed_ = false;
     bool focused_ = true;
     bool minimized_ = false;
 };
