@@ -94,7 +94,8 @@ class WindowedGame {
     bool HandleEvents(bool wait = false) {
         // Once per frame: a paused game polls many times before its next frame.
         const int64_t nextFrame = session_->GetWorld().GetTime().FrameCount() + 1;
-        if (testInput_ && nextFrame != pushedFrame_) testInput_->PushEvents(nextFrame);
+        if (testInput_ && nextFrame != pushedFrame_)
+            testInput_->PushEvents(nextFrame, session_->GetWorld().GetTime().RealNow());
         pushedFrame_ = nextFrame;
         if (wait) {
             window_->WaitEvents(events_, 50);
