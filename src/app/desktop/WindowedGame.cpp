@@ -30,7 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 // A frame longer than this (a stall, a debugger stop, a dragged window) counts as this long.
 constexpr float kMaxRealFrame = 0.1f;
-constexpr int kBenchWarmupFrames = 30;
+// Two seconds: the opponent has thrown its first punch, so the routines and
+// buffers a fight reuses exist before the counting starts.
+constexpr int kBenchWarmupFrames = 120;
 constexpr int kMaxFramesPerSecond = 240;
 
 class WindowedGame {
@@ -245,6 +247,7 @@ class WindowedGame {
         FramePhaseTimes times;
         world.SetPhaseTimes(&times);
         uint64_t allocations = 0, mostInAFrame = 0;
+        int allocatingFrames = 0;
         int64_t drawCalls = 0;
         double swapSeconds = 0.0;
         for (int i = 0; i < options_.benchFrames; ++i) {
@@ -258,6 +261,7 @@ class WindowedGame {
             const uint64_t made = HeapAllocationCount() - before;
             allocations += made;
             mostInAFrame = std::max(mostInAFrame, made);
+            if (made > 0) ++allocatingFrames;
             drawCalls += worldRenderer_->LastStats().drawCalls;
         }
         world.SetPhaseTimes(nullptr);
@@ -278,6 +282,8 @@ class WindowedGame {
         std::printf("heap_allocations_per_frame: %.2f\n", static_cast<double>(allocations) / frames);
         std::printf("heap_allocations_most_in_a_frame: %llu\n",
                     static_cast<unsigned long long>(mostInAFrame));
+        // Spawned hit texts and effects allocate; a steady fight frame does not.
+        std::printf("frames_that_allocated: %d\n", allocatingFrames);
         return exitCode_;
     }
 
