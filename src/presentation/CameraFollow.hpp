@@ -9,17 +9,17 @@
 namespace ff {
 
 class CameraFollow : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<CameraFollow>& type);
 
     NodeRef targer;
     float followSpeed = 0.0f;  // catch-up rate per second
 
-protected:
+  protected:
     void WhenActive() override;
     void EveryFrame() override;
 
-private:
+  private:
     Vec3 offset;  // follower minus target
 };
 

@@ -128,7 +128,6 @@ TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithS
     Environment env = {{"SDL_VIDEODRIVER", "offscreen"},
                        {"SDL_AUDIODRIVER", "disk"},
                        {"SDL_DISKAUDIOFILE", dir / "sound.raw"},
-                       {"SDL_DISKAUDIODELAY", "0"},
                        {"FF_TEST_INPUT", dir / "input.json"},
                        kNoDriverLeakReport};
     const GameRun run = RunGame({"--data-dir", dir / "data"}, env);  // the default scene: the fight
@@ -212,7 +211,7 @@ TEST(GameWindow, BenchModePrintsTheFrameCostsAsNameValueLines) {
     }
     EXPECT_EQ(values["frames"], "20");
     for (const char* name : {"frame_cpu_ms", "logic_ms", "physics_ms", "render_submit_ms",
-                             "draw_calls_per_frame", "heap_allocations_per_frame"}) {
+                             "draw_calls_per_frame", "heap_allocations_per_frame", "frames_that_allocated"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(values.count(name)) << run.out;
         EXPECT_GE(std::stod(values[name]), 0.0);

@@ -140,6 +140,10 @@ class WindowedGame {
                     break;
                 case WindowEvent::Kind::Resized:
                     world.SetScreen({e.width, e.height});
+                    needsRedraw_ = true;
+                    break;
+                case WindowEvent::Kind::Exposed:
+                    needsRedraw_ = true;
                     break;
             }
         }
@@ -210,13 +214,16 @@ class WindowedGame {
             last = now;
             if (minimized_ || !focused_) {
                 PauseFps();
-                // Game time stands still; an uncovered window still shows the last frame.
-                if (!minimized_) {
+                // Game time stands still and nothing is drawn, but an uncovered
+                // window shows its last frame again.
+                if (!minimized_ && needsRedraw_) {
                     worldRenderer_->Redraw();
                     window_->Swap();
                 }
+                needsRedraw_ = false;
                 continue;
             }
+            needsRedraw_ = false;
             if (!Frame(std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
             // Where vsync is not honoured (virtual displays), do not spin the CPU at thousands of frames.
             const Clock::time_point due = now + std::chrono::microseconds(1000000 / kMaxFramesPerSecond);
@@ -303,6 +310,7 @@ class WindowedGame {
     Clock::time_point lastShown_;
     bool fpsTimed_ = false;
     bool focused_ = true;
+    bool needsRedraw_ = false;
     bool minimized_ = false;
 };
 

@@ -17,7 +17,9 @@ struct FreeFrame {
 // Reachable from here until the process ends, so leak checkers stay quiet.
 FreeFrame* freeLists[kClasses] = {};
 
-std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGrain - 1) / kGrain - 1;
+}
 
 }  // namespace
 

@@ -33,7 +33,7 @@ struct OverlayLabel {
 };
 
 class UiOverlay {
-public:
+  public:
     UiOverlay() { labels_.reserve(8); }
 
     // Shows `text` in the rectangle for this frame only. An empty text draws
@@ -52,7 +52,7 @@ public:
     // entries keep their text buffers, so a steady overlay allocates nothing.
     void Clear() { count_ = 0; }
 
-private:
+  private:
     std::vector<OverlayLabel> labels_;
     size_t count_ = 0;
     Rgba contentColor_ = Rgba::White();
