@@ -165,7 +165,7 @@ TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithS
 TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
     TempFolder dir;
     dir.Write("input.json", R"([
-        {"time": 0.5, "screenshot": ")" + dir / "early.png" + R"("},
+        {"frame": 1, "screenshot": ")" + dir / "early.png" + R"("},
         {"time": 1.4, "screenshot": ")" + dir / "shown.png" + R"("},
         {"time": 1.45, "key": "down", "name": "F3"},
         {"time": 1.5, "key": "up", "name": "F3"},
@@ -180,8 +180,8 @@ TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
     const Png shown(dir / "shown.png");
     const Png hidden(dir / "hidden.png");
     ASSERT_EQ(shown.Width(), 540);
-    // Top-left corner, above the player's bar: nothing before the first
-    // second was measured, the label after it, nothing once toggled off.
+    // Top-left corner, above the player's bar: nothing in the first frame
+    // (no second measured yet), the label later, nothing once toggled off.
     EXPECT_EQ(early.DifferentPixels(hidden, 0, 0, 160, 34), 0);
     EXPECT_GT(shown.DifferentPixels(hidden, 0, 0, 160, 34), 600);
     EXPECT_EQ(shown.DifferentPixels(hidden, 200, 0, 340, 34), 0);
