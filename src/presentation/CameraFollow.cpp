@@ -8,7 +8,7 @@ namespace ff {
 void CameraFollow::Describe(TypeBuilder<CameraFollow>& type) {
     type.Field("targer", &CameraFollow::targer);
     type.Field("followSpeed", &CameraFollow::followSpeed);
-    type.ReadOnly("offset", &CameraFollow::Offset);
+    type.Field("offset", &CameraFollow::offset);
 }
 FF_REGISTER_COMPONENT(CameraFollow)
 

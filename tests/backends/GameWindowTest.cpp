@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "GameProcess.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/testing/TestWorld.hpp"
 
 namespace ff {
 namespace {
@@ -23,6 +25,7 @@ using test::Environment;
 using test::GameRun;
 using test::RunGame;
 using test::TempFolder;
+using ff::TestWorld;
 
 class Png {
   public:
@@ -70,49 +73,118 @@ Environment Offscreen() {
     return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, kNoDriverLeakReport};
 }
 
-TEST(GameWindow, APressHeldThroughSdlShowsOnScreenAndItsReleaseClicks) {
+// Where the fight scene puts an object on the 540x960 window, in PNG pixels
+// from the top-left, through the camera conversion the game draws with.
+struct Pixel {
+    int x = 0, y = 0;
+};
+
+Pixel FightPixelOf(const std::string& fighter, const std::string& point) {
+    TestWorld::Options options;
+    options.screen = {540, 960};
+    TestWorld world(options);
+    EXPECT_TRUE(world.LoadScene("Fight"));
+    world.Step();
+    auto childNamed = [](const SceneObject* parent, const std::string& name) -> const SceneObject* {
+        if (parent)
+            for (const auto& child : parent->Children())
+                if (child->name == name) return child.get();
+        return nullptr;
+    };
+    const SceneObject* found = childNamed(childNamed(world->FindObject(fighter), "Hands"), point);
+    if (!found) {
+        ADD_FAILURE() << "no " << fighter << "/Hands/" << point;
+        return {};
+    }
+    const Vec3 s = Camera::MainWorldToScreen(world.GetWorld(), found->GetNode().WorldPosition());
+    return {static_cast<int>(s.x), 960 - static_cast<int>(s.y)};
+}
+
+float Peak(const std::string& rawFloats) {
+    std::vector<float> samples(rawFloats.size() / sizeof(float));
+    std::memcpy(samples.data(), rawFloats.data(), samples.size() * sizeof(float));
+    float peak = 0.0f;
+    for (float s : samples)
+        peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithSound) {
     TempFolder dir;
-    // Window units from the top-left: (270, 700) lies on the punch area, the lower half.
+    // Steps at seconds of game time, so the fight runs alike at any frame rate
+    // (the opponent's moves are timed in seconds too): the release comes fully
+    // charged, after half a second of pulling, and the throw glances off the
+    // opponent's guard into its body. The enemy stands straight ahead, so the
+    // press takes the left fist; (270, 700) lies on the punch area, the lower
+    // half of the window.
     dir.Write("input.json", R"([
-        {"frame": 20, "screenshot": ")" +
-                                dir / "before.png" + R"("},
-        {"frame": 21, "mouse": "down", "x": 270, "y": 700},
-        {"frame": 30, "mouse": "move", "x": 320, "y": 690},
-        {"frame": 45, "screenshot": ")" +
-                                dir / "held.png" + R"("},
-        {"frame": 50, "mouse": "up", "x": 320, "y": 690},
-        {"frame": 160, "quit": true}
+        {"time": 0.3, "screenshot": ")" + dir / "before.png" + R"("},
+        {"time": 0.35, "mouse": "down", "x": 270, "y": 700},
+        {"time": 1.2, "screenshot": ")" + dir / "held.png" + R"("},
+        {"time": 1.25, "mouse": "up", "x": 270, "y": 700},
+        {"time": 2.1, "screenshot": ")" + dir / "after.png" + R"("},
+        {"time": 2.15, "quit": true}
     ])");
     Environment env = {{"SDL_VIDEODRIVER", "offscreen"},
                        {"SDL_AUDIODRIVER", "disk"},
                        {"SDL_DISKAUDIOFILE", dir / "sound.raw"},
                        {"FF_TEST_INPUT", dir / "input.json"},
                        kNoDriverLeakReport};
-    const GameRun run = RunGame({"--scene", "Arena", "--data-dir", dir / "data"}, env);
+    const GameRun run = RunGame({"--data-dir", dir / "data"}, env);  // the default scene: the fight
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const Png before(dir / "before.png");
     const Png held(dir / "held.png");
+    const Png after(dir / "after.png");
     ASSERT_EQ(before.Width(), 540);
     ASSERT_EQ(before.Height(), 960);
     ASSERT_EQ(held.Width(), 540);
+    ASSERT_EQ(after.Width(), 540);
     EXPECT_GT(before.DistinctColours(), 200u) << "a blank or flat frame";
-    // The joystick appeared where the finger went down, its knob where it was dragged.
-    EXPECT_GT(held.DifferentPixels(before, 170, 600, 200, 200), 5000);
-    EXPECT_GT(held.Brightness(320, 690), before.Brightness(320, 690) + 60);
-    // The HUD at the top stayed as it was.
-    EXPECT_EQ(held.DifferentPixels(before, 0, 0, 540, 120), 0);
+    EXPECT_GT(held.DistinctColours(), 200u);
 
-    // The release clicked: the disk driver's float samples are not all silence.
+    // The fist left its rest point and sits at its pulled-back point.
+    const Pixel rest = FightPixelOf("Player", "LeftRest");
+    const Pixel pulled = FightPixelOf("Player", "LeftPrePunch");
+    ASSERT_GT(pulled.y - rest.y, 30) << "pulled back towards the viewer is down the screen";
+    EXPECT_GT(held.DifferentPixels(before, pulled.x - 8, pulled.y - 8, 16, 16), 100);
+    EXPECT_GT(held.DifferentPixels(before, rest.x - 8, rest.y - 8, 16, 16), 100);
+    // The joystick shows where the finger went down.
+    EXPECT_GT(held.DifferentPixels(before, 240, 670, 60, 60), 1500);
+
+    // The hit landed: the opponent's bar (top right) is shorter, the player's is not.
+    EXPECT_GT(after.DifferentPixels(held, 270, 15, 270, 45), 100);
+    EXPECT_EQ(after.DifferentPixels(held, 0, 15, 250, 45), 0);
+    // And it was heard: the disk driver's float samples are not all silence.
     const std::string sound = dir.Read("sound.raw");
     ASSERT_GE(sound.size(), sizeof(float) * 1024);
-    std::vector<float> samples(sound.size() / sizeof(float));
-    std::memcpy(samples.data(), sound.data(), samples.size() * sizeof(float));
-    float peak = 0.0f;
-    for (float s : samples)
-        peak = std::max(peak, std::fabs(s));
-    EXPECT_GT(peak, 0.01f);
+    EXPECT_GT(Peak(sound), 0.01f);
     EXPECT_TRUE(std::filesystem::exists(dir / "data/progress.db"));
+}
+
+TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
+    TempFolder dir;
+    dir.Write("input.json", R"([
+        {"frame": 1, "screenshot": ")" + dir / "early.png" + R"("},
+        {"time": 1.4, "screenshot": ")" + dir / "shown.png" + R"("},
+        {"time": 1.45, "key": "down", "name": "F3"},
+        {"time": 1.5, "key": "up", "name": "F3"},
+        {"time": 1.6, "screenshot": ")" + dir / "hidden.png" + R"("},
+        {"time": 1.65, "quit": true}
+    ])");
+    Environment env = Offscreen();
+    env.emplace_back("FF_TEST_INPUT", dir / "input.json");
+    const GameRun run = RunGame({"--show-fps", "--mute", "--data-dir", dir / "data"}, env);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Png early(dir / "early.png");
+    const Png shown(dir / "shown.png");
+    const Png hidden(dir / "hidden.png");
+    ASSERT_EQ(shown.Width(), 540);
+    // Top-left corner, above the player's bar: nothing in the first frame
+    // (no second measured yet), the label later, nothing once toggled off.
+    EXPECT_EQ(early.DifferentPixels(hidden, 0, 0, 160, 34), 0);
+    EXPECT_GT(shown.DifferentPixels(hidden, 0, 0, 160, 34), 600);
+    EXPECT_EQ(shown.DifferentPixels(hidden, 200, 0, 340, 34), 0);
 }
 
 TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
@@ -139,7 +211,7 @@ TEST(GameWindow, BenchModePrintsTheFrameCostsAsNameValueLines) {
     }
     EXPECT_EQ(values["frames"], "20");
     for (const char* name : {"frame_cpu_ms", "logic_ms", "physics_ms", "render_submit_ms",
-                             "draw_calls_per_frame", "heap_allocations_per_frame"}) {
+                             "draw_calls_per_frame", "heap_allocations_per_frame", "frames_that_allocated"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(values.count(name)) << run.out;
         EXPECT_GE(std::stod(values[name]), 0.0);

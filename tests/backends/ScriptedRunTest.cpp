@@ -43,44 +43,67 @@ std::vector<json> JsonLines(const std::string& text) {
     return out;
 }
 
-TEST(ScriptedRun, PressHoldAndReleaseOnThePunchAreaShowInTheDumps) {
+json FieldsOf(const json& dump, const std::string& path, const std::string& type) {
+    return ComponentOf(ObjectAt(dump, path), type)["fields"];
+}
+
+int HealthOf(const json& dump, const std::string& fighter) {
+    return FieldsOf(dump, fighter, "HealthComponent")["health"].get<int>();
+}
+
+TEST(ScriptedRun, APressHoldAndReleaseOnThePunchAreaPullsAFistAndThrowsIt) {
     TempFolder dir;
-    // The default 540x960 screen: (270, 240) is in the lower half, on the punch area.
+    // The default 540x960 screen and scene (the fight): (270, 240) is in the
+    // lower half, on the punch area. The enemy stands straight ahead, so the
+    // press takes the left fist.
     const std::string held = dir / "held.json";
     dir.Write("press.json", R"([
         {"frame": 10, "do": "pointerDown", "x": 270, "y": 240},
-        {"frame": 20, "do": "pointerMove", "x": 300, "y": 240},
-        {"time": 0.5, "do": "dump", "file": ")" +
-                                held + R"("},
-        {"time": 0.75, "do": "pointerUp", "x": 300, "y": 240},
-        {"frame": 46, "do": "dump"},
-        {"frame": 47, "do": "end"},
+        {"time": 0.75, "do": "dump", "file": ")" + held + R"("},
+        {"time": 0.9, "do": "pointerUp", "x": 270, "y": 240},
+        {"frame": 56, "do": "dump"},
+        {"time": 1.5, "do": "dump"},
+        {"time": 1.5, "do": "end"},
         {"frame": 500, "do": "dump"}
     ])");
-    const GameRun run = RunGame({"--headless", "--script", dir / "press.json", "--scene", "Arena"});
+    const GameRun run = RunGame({"--headless", "--script", dir / "press.json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const json during = json::parse(dir.Read("held.json"));
-    EXPECT_EQ(during["frame"], 30);
-    EXPECT_NEAR(during["time"].get<double>(), 0.5, 1e-5);
-    EXPECT_EQ(during["scene"], "Arena");
-    json joystick = ComponentOf(ObjectAt(during, "Hud/PunchArea"), "Joystick")["fields"];
-    EXPECT_EQ(joystick["held"], true);
-    EXPECT_NEAR(joystick["horizontal"].get<double>(), 30.0 / 65.0, 1e-4);  // radius 130 at half scale
-    json knob = ObjectAt(during, "Hud/PunchArea/JoystickKnob");
-    EXPECT_EQ(knob["active"], true);
-    EXPECT_NEAR(knob["position"][0].get<double>(), 300.0, 1e-3);
+    EXPECT_EQ(during["frame"], 45);
+    EXPECT_NEAR(during["time"].get<double>(), 0.75, 1e-5);
+    EXPECT_EQ(during["scene"], "Fight");
+    EXPECT_EQ(FieldsOf(during, "Hud/PunchArea", "Joystick")["held"], true);
+    // Held: the left fist is out of the simulation at its pulled-back point, charged.
+    const json left = FieldsOf(during, "Player/Hands/LeftHand", "ShpereFist");
+    EXPECT_GT(left["f"].get<double>(), 0.9);
+    EXPECT_EQ(FieldsOf(during, "Player/Hands/LeftHand", "PhysicsBody")["isKinematic"], true);
+    EXPECT_LT(ObjectAt(during, "Player/Hands/LeftHand")["position"][2].get<double>(),
+              ObjectAt(during, "Player/Hands/LeftRest")["position"][2].get<double>() - 0.4);
+    EXPECT_EQ(FieldsOf(during, "Player/Hands/RightHand", "ShpereFist")["f"], 0.0);
+    EXPECT_EQ(FieldsOf(during, "Player/Hands/RightHand", "PhysicsBody")["isKinematic"], false);
+    EXPECT_EQ(HealthOf(during, "Enemy"), 100);
 
-    // Released at frame 45 (delivered in frame 46); the later dump never runs: the script ended.
+    // Released at frame 54 (delivered in frame 55): back in the simulation,
+    // its charge spent, flying out; the hit has landed by 1.5 s. The last
+    // dump never runs: the script ended.
     const std::vector<json> printed = JsonLines(run.out);
-    ASSERT_EQ(printed.size(), 1u) << run.out;
-    const json& after = printed[0];
-    EXPECT_EQ(after["frame"], 46);
-    EXPECT_NEAR(after["realTime"].get<double>(), 46.0 / 60.0, 1e-5);
-    EXPECT_EQ(ComponentOf(ObjectAt(after, "Hud/PunchArea"), "Joystick")["fields"]["held"], false);
-    EXPECT_EQ(ObjectAt(after, "Hud/PunchArea/JoystickKnob")["active"], false);
-    EXPECT_TRUE(after["store"].empty());
-    EXPECT_TRUE(after["analytics"].is_array());
+    ASSERT_EQ(printed.size(), 2u) << run.out;
+    const json& thrown = printed[0];
+    EXPECT_EQ(thrown["frame"], 56);
+    EXPECT_NEAR(thrown["realTime"].get<double>(), 56.0 / 60.0, 1e-5);
+    EXPECT_EQ(FieldsOf(thrown, "Hud/PunchArea", "Joystick")["held"], false);
+    EXPECT_EQ(FieldsOf(thrown, "Player/Hands/LeftHand", "PhysicsBody")["isKinematic"], false);
+    EXPECT_EQ(FieldsOf(thrown, "Player/Hands/LeftHand", "ShpereFist")["f"], 0.0);
+    EXPECT_GT(ObjectAt(thrown, "Player/Hands/LeftHand")["position"][2].get<double>(),
+              ObjectAt(during, "Player/Hands/LeftHand")["position"][2].get<double>() + 0.3);
+    const json& later = printed[1];
+    EXPECT_EQ(later["frame"], 90);
+    EXPECT_NEAR(later["time"].get<double>(), 1.5, 1e-5);
+    EXPECT_LT(HealthOf(later, "Enemy"), 100);
+    EXPECT_EQ(HealthOf(later, "Player"), 100);
+    EXPECT_TRUE(later["store"].empty());
+    EXPECT_TRUE(later["analytics"].is_array());
 }
 
 TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
@@ -90,13 +113,13 @@ TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
          "operation": "SetEnabled", "args": [false]},
         {"frame": 1, "do": "call", "object": "EnemyName", "operation": "SetActive", "args": [false]},
         {"frame": 1, "do": "joystick", "object": "PunchArea", "horizontal": 0.25, "vertical": -2},
-        {"frame": 1, "do": "call", "object": "Player/Body", "component": "MeshView", "operation": "SetMaterial",
+        {"frame": 1, "do": "call", "object": "Player/Torso", "component": "MeshView", "operation": "SetMaterial",
          "args": ["materials/EnemyBody"]},
         {"frame": 2, "do": "dump"},
-        {"frame": 3, "do": "loadScene", "scene": "Arena"},
+        {"frame": 3, "do": "loadScene", "scene": "Fight"},
         {"frame": 3, "do": "dump"}
     ])");
-    const GameRun run = RunGame({"--headless", "--script", dir / "calls.json", "--fps", "30", "--scene", "Arena"});
+    const GameRun run = RunGame({"--headless", "--script", dir / "calls.json", "--fps", "30"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<json> dumps = JsonLines(run.out);
     ASSERT_EQ(dumps.size(), 2u);
@@ -108,7 +131,7 @@ TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
     json axes = ComponentOf(ObjectAt(changed, "Hud/PunchArea"), "Joystick")["fields"];
     EXPECT_NEAR(axes["horizontal"].get<double>(), 0.25, 1e-6);
     EXPECT_NEAR(axes["vertical"].get<double>(), -1.0, 1e-6);  // clamped
-    EXPECT_EQ(ComponentOf(ObjectAt(changed, "Player/Body"), "MeshView")["fields"]["material"],
+    EXPECT_EQ(ComponentOf(ObjectAt(changed, "Player/Torso"), "MeshView")["fields"]["material"],
               "materials/EnemyBody");
 
     // A fresh copy of the scene; the clock runs on.
@@ -158,15 +181,15 @@ TEST(ScriptedRun, BadScriptsStopWithOneLineNamingFilePathAndExpectation) {
         {R"([{"frame": 1, "do": "pointerUp", "x": 3, "y": "low"}])", ": /0/y: expected a number"},
         {R"([{"frame": 1, "do": "keyDown", "key": "Hyper"}])", ": /0/key: unknown key \"Hyper\""},
         {R"([{"frame": 1, "do": "dump", "to": "x"}])", ": /0/to: a dump action has no key \"to\""},
-        {R"([{"frame": 1, "do": "loadScene", "scene": "../Arena"}])",
-         ": /0/scene: no scene named \"../Arena\""},
+        {R"([{"frame": 1, "do": "loadScene", "scene": "../Fight"}])",
+         ": /0/scene: no scene named \"../Fight\""},
         {R"([{"frame": 1, "do": "call", "object": "Hud", "component": "Nope", "operation": "X"}])",
          ": /0/component: unknown component type \"Nope\""},
         {R"([{"frame": 1, "do": "call", "object": "Hud", "component": "Joystick", "operation": "Explode"}])",
          ": /0/operation: Joystick has no operation \"Explode\""},
         // Found out when the action runs, with the same kind of message.
         {R"([{"frame": 2, "do": "joystick", "object": "Nobody"}])",
-         ": /0 (frame 2): no object \"Nobody\" in scene \"Arena\""},
+         ": /0 (frame 2): no object \"Nobody\" in scene \"Fight\""},
         {R"([{"frame": 0, "do": "joystick", "object": "Hud"}])",
          ": /0 (frame 0): object \"Hud\" has no Joystick"},
         {R"([{"frame": 1, "do": "call", "object": "PunchArea", "component": "Joystick", "operation": "SetAxes",
@@ -179,7 +202,7 @@ TEST(ScriptedRun, BadScriptsStopWithOneLineNamingFilePathAndExpectation) {
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.text);
         dir.Write("bad.json", c.text);
-        const GameRun run = RunGame({"--headless", "--script", file, "--scene", "Arena"});
+        const GameRun run = RunGame({"--headless", "--script", file});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(file + c.message), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;

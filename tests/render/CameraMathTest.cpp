@@ -85,6 +85,35 @@ TEST(CameraMath, FrustumEdgesMapToTheScreenEdgesWithYFromTheBottom) {
     }
 }
 
+float HorizontalDegrees(float vertical, float aspect) {
+    const float k = std::numbers::pi_v<float> / 360.0f;
+    return std::atan(std::tan(vertical * k) * aspect) / k;
+}
+
+TEST(CameraMath, AHorizontalLimitNarrowsOnlyScreensTooWideForIt) {
+    struct Case {
+        float maxHorizontal, aspect, expected;  // expected < 0: the horizontal view equals the limit
+    };
+    const Case cases[] = {
+        {0.0f, 16.0f / 9.0f, 55.0f},     // no limit
+        {62.0f, 9.0f / 16.0f, 55.0f},    // an upright phone sees less than the limit
+        {62.0f, 1.0f, 55.0f},            // square: 55 across as well
+        {50.0f, 1.0f, 50.0f},            // square, a tighter limit
+        {62.0f, 16.0f / 9.0f, -1.0f},    // a desktop window
+        {62.0f, 21.0f / 9.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aspect);
+        const float fitted = FitFieldOfView(55.0f, c.maxHorizontal, c.aspect);
+        if (c.expected >= 0.0f) {
+            EXPECT_NEAR(fitted, c.expected, 1e-3f);
+        } else {
+            EXPECT_LT(fitted, 55.0f);
+            EXPECT_NEAR(HorizontalDegrees(fitted, c.aspect), c.maxHorizontal, 1e-3f);
+        }
+    }
+}
+
 TEST(CameraMath, DegenerateInputsStayFinite) {
     const CameraView camera = MakeCamera({0, 0, 0}, {0, 0, 0});
     const Vec3 inPlane = WorldToScreen(camera, kW, kH, {2, 1, 0});

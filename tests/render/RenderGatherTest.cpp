@@ -4,11 +4,13 @@
 
 #include "audio/AllocationCounter.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/CameraMath.hpp"
 #include "platform/render/RenderGather.hpp"
 #include "platform/render/RenderViews.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"
 
 namespace ff {
@@ -246,6 +248,79 @@ TEST_F(RenderGatherTest, HiddenUiLeavesTheListAndASteadyFrameAllocatesNothing) {
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(frame_.ui.size(), before);
     EXPECT_EQ(frame_.trails.size(), 1u);
+}
+
+TEST_F(RenderGatherTest, AWideScreenNarrowsTheViewAlikeForDrawingAndWorldToScreen) {
+    camera_->maxHorizontalFieldOfView = 60.0f;
+    GatherRenderFrame(world_.GetWorld(), frame_);
+    EXPECT_FLOAT_EQ(frame_.camera.fieldOfView, 50.0f);  // upright: within the limit
+
+    world_->SetScreen({1280, 720});
+    GatherRenderFrame(world_.GetWorld(), frame_);
+    EXPECT_NEAR(frame_.camera.fieldOfView, FitFieldOfView(50.0f, 60.0f, 1280.0f / 720.0f), 1e-4f);
+    EXPECT_LT(frame_.camera.fieldOfView, 40.0f);
+    const Vec3 point{1.5f, 0.5f, 3.0f};
+    ExpectNear(camera_->WorldToScreen(point), WorldToScreen(frame_.camera, 1280, 720, point));
+    ExpectNear(Camera::MainWorldToScreen(world_.GetWorld(), point), camera_->WorldToScreen(point));
+}
+
+// Gathers every rendered frame, as the GL renderer does before drawing.
+class GatheringRenderer final : public FrameRenderer {
+  public:
+    void RenderWorld(World& world) override { GatherRenderFrame(world, frame); }
+    RenderFrame frame;
+};
+
+TEST_F(RenderGatherTest, OverlayLabelsAreDrawnOnTopForTheFrameTheyWereAskedIn) {
+    GatheringRenderer renderer;
+    world_->SetRenderer(&renderer);
+    world_.Step();
+    const size_t sceneUi = renderer.frame.ui.size();
+    UiOverlay& overlay = world_->GetUi().Overlay();
+    overlay.SetContentColor({1, 1, 1, 0.5f});
+    OverlayStyle style;
+    style.fontSize = 64.0f;
+    style.bold = true;
+    style.color = {1, 1, 0, 1};
+    style.alignment = TextAlign::Right;
+    style.background = {0, 0, 0, 0.4f};
+    auto ask = [&] {
+        overlay.Label(10, 20, 300, 100, "FPS: 60", style);
+        overlay.Label(0, 0, 50, 50, "", OverlayStyle{});  // no text, no background: nothing
+    };
+    ask();
+    world_.Step();
+
+    const std::vector<UiDraw>& ui = renderer.frame.ui;
+    ASSERT_EQ(ui.size(), sceneUi + 2);
+    ASSERT_EQ(ui[sceneUi].kind, UiDraw::Kind::Rect);
+    const UiRectDraw& panel = ui[sceneUi].rect;
+    EXPECT_FLOAT_EQ(panel.x, 10.0f);
+    EXPECT_FLOAT_EQ(panel.y, 960.0f - 20.0f - 100.0f);  // from the top-left to the bottom-left
+    EXPECT_FLOAT_EQ(panel.width, 300.0f);
+    ExpectColor(panel.color, style.background);  // the content colour tints the text only
+    ASSERT_EQ(ui[sceneUi + 1].kind, UiDraw::Kind::Text);
+    const UiTextDraw& text = ui[sceneUi + 1].text;
+    EXPECT_EQ(text.text, "FPS: 60");
+    EXPECT_FLOAT_EQ(text.y, 840.0f);
+    EXPECT_FLOAT_EQ(text.height, 100.0f);
+    EXPECT_FLOAT_EQ(text.size, 64.0f);  // pixels, whatever the canvas scale
+    EXPECT_EQ(text.align, TextAlign::Right);
+    EXPECT_TRUE(text.bold);
+    ExpectColor(text.color, {1, 1, 0, 0.5f});
+    EXPECT_EQ(overlay.LabelCount(), 0u);
+
+    // Not asked again: gone. Asked every frame: drawn without a heap allocation.
+    world_.Step();
+    EXPECT_EQ(renderer.frame.ui.size(), sceneUi);
+    ask();
+    world_.Step();
+    ask();
+    test::AllocationCounter counter;
+    world_.Step();
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(renderer.frame.ui.size(), sceneUi + 2);
+    world_->SetRenderer(nullptr);
 }
 
 }  // namespace

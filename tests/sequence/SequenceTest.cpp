@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "audio/AllocationCounter.hpp"
 #include "platform/scene/World.hpp"
+#include "platform/sequence/SequenceFramePool.hpp"
 #include "platform/sequence/SequenceScheduler.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "support/Recorder.hpp"
@@ -17,6 +19,7 @@ class Runner : public Component {
 public:
     Journal* journal = nullptr;
     int frames = 0;
+    int paused = 0;
     bool logSteps = false;
 
     void Say(const std::string& s) { journal->push_back(s); }
@@ -50,6 +53,10 @@ public:
         Say("finishes its step");
         co_await NextFrame();
         Say("never");
+    }
+    Sequence Pause(float seconds) {
+        co_await WaitRealSeconds(seconds);
+        ++paused;
     }
     Sequence DeactivatesItself() {
         co_await NextFrame();
@@ -88,6 +95,22 @@ TEST_F(SequenceTest, RunsAtOnceUpToTheFirstWaitThenOncePerFrame) {
     EXPECT_EQ(journal, (Journal{"a0", "a1"}));
     world.Steps(3, kFrame);
     EXPECT_EQ(journal, (Journal{"a0", "a1", "a2", "a done"}));
+    EXPECT_EQ(world->Sequences().LiveCount(), 0u);
+}
+
+TEST_F(SequenceTest, RoutinesStartedAgainOnceWarmTakeNoHeapBlocks) {
+    if (!SequenceFramePool::kPooled) GTEST_SKIP() << "sanitized builds give every frame its own block";
+    auto round = [&] {
+        for (int i = 0; i < 3; ++i) runner->Pause(0.05f * static_cast<float>(i + 1));
+        world.Steps(12, kFrame);
+    };
+    round();
+    ASSERT_EQ(runner->paused, 3);
+    test::AllocationCounter counter;
+    round();
+    round();
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(runner->paused, 9);
     EXPECT_EQ(world->Sequences().LiveCount(), 0u);
 }
 

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/desktop/DesktopServices.hpp"
+#include "app/desktop/FpsMeter.hpp"
 #include "app/desktop/GlWorldRenderer.hpp"
 #include "app/desktop/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
+#include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/window/sdl/SdlTestInput.hpp"
 #include "platform/window/sdl/SdlWindow.hpp"
@@ -28,12 +30,16 @@ using Clock = std::chrono::steady_clock;
 
 // A frame longer than this (a stall, a debugger stop, a dragged window) counts as this long.
 constexpr float kMaxRealFrame = 0.1f;
-constexpr int kBenchWarmupFrames = 30;
+// Two seconds: the opponent has thrown its first punch, so the routines and
+// buffers a fight reuses exist before the counting starts.
+constexpr int kBenchWarmupFrames = 120;
 constexpr int kMaxFramesPerSecond = 240;
 
 class WindowedGame {
   public:
-    explicit WindowedGame(const AppOptions& options) : options_(options) { events_.reserve(64); }
+    explicit WindowedGame(const AppOptions& options) : options_(options), showFps_(options.showFps) {
+        events_.reserve(64);
+    }
 
     int Run() {
         if (!Open()) return exitCode_;
@@ -90,7 +96,8 @@ class WindowedGame {
     bool HandleEvents(bool wait = false) {
         // Once per frame: a paused game polls many times before its next frame.
         const int64_t nextFrame = session_->GetWorld().GetTime().FrameCount() + 1;
-        if (testInput_ && nextFrame != pushedFrame_) testInput_->PushEvents(nextFrame);
+        if (testInput_ && nextFrame != pushedFrame_)
+            testInput_->PushEvents(nextFrame, session_->GetWorld().GetTime().RealNow());
         pushedFrame_ = nextFrame;
         if (wait) {
             window_->WaitEvents(events_, 50);
@@ -109,12 +116,15 @@ class WindowedGame {
                     if (e.key == Key::Escape) return false;
                     if (e.key == Key::F11) {
                         window_->SetFullscreen(!window_->IsFullscreen());
+                    } else if (e.key == Key::F3) {
+                        showFps_ = !showFps_;
                     } else {
                         world.GetKeyboard().QueueDown(e.key);
                     }
                     break;
                 case WindowEvent::Kind::KeyUp:
-                    if (e.key != Key::Escape && e.key != Key::F11) world.GetKeyboard().QueueUp(e.key);
+                    if (e.key != Key::Escape && e.key != Key::F11 && e.key != Key::F3)
+                        world.GetKeyboard().QueueUp(e.key);
                     break;
                 case WindowEvent::Kind::FocusGained:
                     focused_ = true;
@@ -130,17 +140,52 @@ class WindowedGame {
                     break;
                 case WindowEvent::Kind::Resized:
                     world.SetScreen({e.width, e.height});
+                    needsRedraw_ = true;
+                    break;
+                case WindowEvent::Kind::Exposed:
+                    needsRedraw_ = true;
                     break;
             }
         }
         return true;
     }
 
+    // The frames-per-second label, asked for the frame about to be ticked.
+    // Real time between shown frames, whatever step the world takes.
+    void ShowFps() {
+        const Clock::time_point now = Clock::now();
+        if (fpsTimed_) fps_.AddFrame(std::chrono::duration<double>(now - lastShown_).count());
+        lastShown_ = now;
+        fpsTimed_ = true;
+        if (!showFps_) return;
+        World& world = session_->GetWorld();
+        // A fortieth of the screen's height: readable on a phone and on a desktop window.
+        const float size = std::max(18.0f, static_cast<float>(world.GetScreen().height) / 40.0f);
+        OverlayStyle style;
+        style.fontSize = size;
+        style.bold = true;
+        style.alignment = TextAlign::Center;
+        style.background = {0.0f, 0.0f, 0.0f, 0.45f};
+        if (!fps_.Text().empty())
+            world.GetUi().Overlay().Label(size * 0.3f, size * 0.12f, size * 5.5f, size * 1.25f, fps_.Text(), style);
+    }
+
+    // Time spent paused is no frame's.
+    void PauseFps() {
+        fpsTimed_ = false;
+        fps_.Restart();
+    }
+
+    void Tick(float seconds) {
+        ShowFps();
+        session_->GetWorld().Tick(seconds);
+    }
+
     // One drawn frame of `seconds`; false when a test input ends the run here
     // or a screenshot could not be written.
     bool Frame(float seconds) {
         World& world = session_->GetWorld();
-        world.Tick(seconds);
+        Tick(seconds);
         if (silentMixer_) silentMixer_->Advance(seconds);
         bool goOn = true;
         if (testInput_) {
@@ -168,13 +213,17 @@ class WindowedGame {
             const float seconds = std::chrono::duration<float>(now - last).count();
             last = now;
             if (minimized_ || !focused_) {
-                // Game time stands still; an uncovered window still shows the last frame.
-                if (!minimized_) {
+                PauseFps();
+                // Game time stands still and nothing is drawn, but an uncovered
+                // window shows its last frame again.
+                if (!minimized_ && needsRedraw_) {
                     worldRenderer_->Redraw();
                     window_->Swap();
                 }
+                needsRedraw_ = false;
                 continue;
             }
+            needsRedraw_ = false;
             if (!Frame(std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
             // Where vsync is not honoured (virtual displays), do not spin the CPU at thousands of frames.
             const Clock::time_point due = now + std::chrono::microseconds(1000000 / kMaxFramesPerSecond);
@@ -187,8 +236,7 @@ class WindowedGame {
         const float step = static_cast<float>(1.0 / options_.fps);
         for (int i = 0; i < options_.frames; ++i) {
             if (!HandleEvents()) return exitCode_;
-            World& world = session_->GetWorld();
-            world.Tick(step);
+            Tick(step);
             if (silentMixer_) silentMixer_->Advance(step);
             if (i + 1 < options_.frames) window_->Swap();
         }
@@ -206,12 +254,13 @@ class WindowedGame {
         FramePhaseTimes times;
         world.SetPhaseTimes(&times);
         uint64_t allocations = 0, mostInAFrame = 0;
+        int allocatingFrames = 0;
         int64_t drawCalls = 0;
         double swapSeconds = 0.0;
         for (int i = 0; i < options_.benchFrames; ++i) {
             const uint64_t before = HeapAllocationCount();
             if (!HandleEvents()) break;
-            world.Tick(step);
+            Tick(step);
             if (silentMixer_) silentMixer_->Advance(step);
             const Clock::time_point swapStart = Clock::now();
             window_->Swap();
@@ -219,6 +268,7 @@ class WindowedGame {
             const uint64_t made = HeapAllocationCount() - before;
             allocations += made;
             mostInAFrame = std::max(mostInAFrame, made);
+            if (made > 0) ++allocatingFrames;
             drawCalls += worldRenderer_->LastStats().drawCalls;
         }
         world.SetPhaseTimes(nullptr);
@@ -239,6 +289,8 @@ class WindowedGame {
         std::printf("heap_allocations_per_frame: %.2f\n", static_cast<double>(allocations) / frames);
         std::printf("heap_allocations_most_in_a_frame: %llu\n",
                     static_cast<unsigned long long>(mostInAFrame));
+        // Spawned hit texts and effects allocate; a steady fight frame does not.
+        std::printf("frames_that_allocated: %d\n", allocatingFrames);
         return exitCode_;
     }
 
@@ -253,7 +305,12 @@ class WindowedGame {
     std::unique_ptr<SdlTestInput> testInput_;
     std::vector<WindowEvent> events_;
     int64_t pushedFrame_ = 0;
+    bool showFps_ = false;
+    FpsMeter fps_;
+    Clock::time_point lastShown_;
+    bool fpsTimed_ = false;
     bool focused_ = true;
+    bool needsRedraw_ = false;
     bool minimized_ = false;
 };
 

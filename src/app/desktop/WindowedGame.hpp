@@ -3,7 +3,7 @@
 // and a session on the played services, run by one of three loops:
 //   play        real time (long stalls capped), vsync; paused while the window
 //               is minimised or has lost focus; Escape quits, F11 toggles
-//               fullscreen
+//               fullscreen, F3 the frames-per-second label (--show-fps)
 //   screenshot  --frames N at a fixed step, then the PNG, then exit
 //   bench       --bench-frames N at a fixed step after a warm-up, then the
 //               costs as name: value lines

@@ -33,6 +33,7 @@ std::string AppUsage(std::string_view program) {
            ")\n"
            "  --window WxH          window size (default 540x960; the screen of headless runs)\n"
            "  --fullscreen          start in fullscreen (F11 toggles it)\n"
+           "  --show-fps            show the frames per second (F3 toggles it)\n"
            "  --mute                no sound\n"
            "  --reset-progress      forget the saved progress first\n"
            "  --data-dir DIR        keep progress and analytics in DIR\n"
@@ -43,7 +44,7 @@ std::string AppUsage(std::string_view program) {
            "  --script FILE         the script's timed actions (see docs/scripts.md)\n"
            "  --fps N               frame rate of fixed-step runs (default 60)\n"
            "  --help                this text\n"
-           "In the window: Escape quits, F11 toggles fullscreen.\n";
+           "In the window: Escape quits, F11 toggles fullscreen, F3 the frames per second.\n";
 }
 
 namespace {
@@ -70,6 +71,7 @@ ParseOutcome CheckCombination(const AppOptions& o, std::string& error) {
     const int modes = (o.headless ? 1 : 0) + (o.screenshot.empty() ? 0 : 1) + (o.benchFrames > 0 ? 1 : 0);
     if (modes > 1) return Fail(error, "choose one of --headless, --screenshot and --bench-frames");
     if (o.headless && o.fullscreen) return Fail(error, "--fullscreen has no window to fill with --headless");
+    if (o.headless && o.showFps) return Fail(error, "--show-fps has no window to show it in with --headless");
     if (o.fpsGiven && !o.FixedStep())
         return Fail(error, "--fps applies to --headless, --screenshot and --bench-frames runs");
     return ParseOutcome::Run;
@@ -96,6 +98,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
                                        std::string(value) + "\"");
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
+        } else if (flag == "--show-fps") {
+            o.showFps = true;
         } else if (flag == "--mute") {
             o.mute = true;
         } else if (flag == "--reset-progress") {

@@ -15,6 +15,7 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    bool showFps = false;  // the frames-per-second label (F3 toggles it)
     bool mute = false;
     bool resetProgress = false;
     std::string dataDir;     // empty: the per-user folder

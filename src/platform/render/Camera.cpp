@@ -8,6 +8,7 @@ namespace ff {
 
 void Camera::Describe(TypeBuilder<Camera>& type) {
     type.Field("fieldOfView", &Camera::fieldOfView);
+    type.Field("maxHorizontalFieldOfView", &Camera::maxHorizontalFieldOfView);
     type.Field("nearPlane", &Camera::nearPlane);
     type.Field("farPlane", &Camera::farPlane);
     type.Field("clearColor", &Camera::clearColor);
@@ -18,7 +19,10 @@ CameraView Camera::View() const {
     CameraView view;
     view.position = GetNode().WorldPosition();
     view.rotation = GetNode().WorldRotation();
-    view.fieldOfView = fieldOfView;
+    const ScreenSize screen = GetWorld().GetScreen();
+    const float aspect =
+        screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
+    view.fieldOfView = FitFieldOfView(fieldOfView, maxHorizontalFieldOfView, aspect);
     view.nearPlane = nearPlane;
     view.farPlane = farPlane;
     view.clearColor = clearColor;

@@ -14,6 +14,9 @@ public:
     static void Describe(TypeBuilder<Camera>& type);
 
     float fieldOfView = 60.0f;  // vertical, degrees
+    // Wider screens narrow the vertical view so the horizontal one stays within
+    // this many degrees (0: no limit).
+    float maxHorizontalFieldOfView = 0.0f;
     float nearPlane = 0.1f;
     float farPlane = 200.0f;
     Rgba clearColor{0.45f, 0.62f, 0.82f, 1.0f};

@@ -1,5 +1,8 @@
 #include "platform/render/CameraMath.hpp"
 
+#include <cmath>
+#include <numbers>
+
 namespace ff {
 
 Mat4 CameraViewMatrix(const CameraView& camera) { return Mat4::LookAtView(camera.position, camera.rotation); }
@@ -11,6 +14,15 @@ Mat4 CameraProjection(const CameraView& camera, int width, int height) {
 
 Mat4 CameraViewProjection(const CameraView& camera, int width, int height) {
     return CameraProjection(camera, width, height) * CameraViewMatrix(camera);
+}
+
+float FitFieldOfView(float vertical, float maxHorizontal, float aspect) {
+    if (maxHorizontal <= 0.0f || aspect <= 0.0f) return vertical;
+    constexpr float kHalfRadians = std::numbers::pi_v<float> / 360.0f;
+    const float halfTan = std::tan(vertical * kHalfRadians);
+    const float maxHalfTan = std::tan(maxHorizontal * kHalfRadians);
+    if (halfTan * aspect <= maxHalfTan) return vertical;
+    return std::atan(maxHalfTan / aspect) / kHalfRadians;
 }
 
 Vec3 WorldToScreen(const CameraView& camera, int width, int height, Vec3 world) {

@@ -73,6 +73,8 @@ struct UiTextDraw {
     Rgba color = Rgba::White();
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    Rgba outlineColor{0, 0, 0, 0};  // drawn under the letters when visible
+    float outlineWidth = 0;         // fraction of `size`
 };
 
 struct CameraView {

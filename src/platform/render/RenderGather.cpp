@@ -97,6 +97,30 @@ class UiWriter {
         t.color = color;
         t.align = label.alignment;
         t.bold = label.bold;
+        t.outlineColor = label.outlineColor;
+        t.outlineColor.a *= label.opacity;
+        t.outlineWidth = label.outlineWidth;
+    }
+
+    // An overlay label: rectangles from the top-left turned to the bottom-left.
+    void Overlay(const OverlayLabel& label, Rgba contentColor, float screenHeight) {
+        const ScreenRect r{label.x, screenHeight - label.y - label.height, label.width, label.height};
+        const OverlayStyle& style = label.style;
+        Rect(r, 0.25f * std::min(r.width, r.height), style.background);
+        Rgba color = style.color * contentColor;
+        if (label.text.empty() || color.a <= 0.0f) return;
+        UiTextDraw& t = Next(UiDraw::Kind::Text).text;
+        t.text.assign(label.text);
+        t.x = r.x;
+        t.y = r.y;
+        t.width = r.width;
+        t.height = r.height;
+        t.size = style.fontSize;
+        t.color = color;
+        t.align = style.alignment;
+        t.bold = style.bold;
+        t.outlineColor = {};
+        t.outlineWidth = 0.0f;
     }
 
   private:
@@ -143,6 +167,10 @@ void GatherUi(World& world, RenderFrame& frame) {
             out.Text(*label, r, scale);
         }
     }
+    const UiOverlay& overlay = world.GetUi().Overlay();
+    const float height = static_cast<float>(world.GetScreen().height);
+    for (size_t i = 0; i < overlay.LabelCount(); ++i)
+        out.Overlay(overlay.LabelAt(i), overlay.ContentColor(), height);
     out.Finish();
 }
 

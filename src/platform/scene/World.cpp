@@ -64,14 +64,13 @@ void World::Tick(float realSeconds) {
 }
 
 void World::Render() {
-    if (!renderer_) return;
-    if (!phaseTimes_) {
+    if (renderer_) {
+        const PhaseClock::time_point start = phaseTimes_ ? PhaseClock::now() : PhaseClock::time_point{};
         renderer_->RenderWorld(*this);
-        return;
+        if (phaseTimes_) phaseTimes_->render += SecondsSince(start);
     }
-    const PhaseClock::time_point start = PhaseClock::now();
-    renderer_->RenderWorld(*this);
-    phaseTimes_->render += SecondsSince(start);
+    // Overlay labels live for one frame, drawn or not; later ones go to the next.
+    ui_->Overlay().Clear();
 }
 
 template <typename Call>

@@ -11,11 +11,13 @@
 // is never resumed; its frame is freed only once it has suspended.
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
 
 #include "platform/sequence/Coroutine.hpp"
+#include "platform/sequence/SequenceFramePool.hpp"
 
 namespace ff {
 
@@ -43,6 +45,11 @@ public:
         void return_void() const noexcept {}
         void unhandled_exception() const noexcept { std::terminate(); }
         ~promise_type();
+        // Frames come from the pool (SequenceFramePool.hpp), not one heap block each.
+        static void* operator new(std::size_t size) { return SequenceFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            SequenceFramePool::Release(frame, size);
+        }
 
         Component* owner;
         SequenceScheduler* scheduler = nullptr;

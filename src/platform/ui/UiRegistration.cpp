@@ -39,6 +39,8 @@ void TextLabel::Describe(TypeBuilder<TextLabel>& type) {
     type.Field("alignment", &TextLabel::alignment);
     type.Field("bold", &TextLabel::bold);
     type.Field("opacity", &TextLabel::opacity);
+    type.Field("outlineColor", &TextLabel::outlineColor);
+    type.Field("outlineWidth", &TextLabel::outlineWidth);
 }
 FF_REGISTER_COMPONENT(TextLabel)
 

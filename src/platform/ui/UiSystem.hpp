@@ -1,11 +1,13 @@
 #pragma once
 // Lays out every canvas each frame and routes pointer events (queued by the
 // backend or a test between frames) to the topmost UI control under them.
+// Holds the immediate-mode overlay drawn over the canvases.
 
 #include <vector>
 
 #include "platform/input/PointerEvent.hpp"
 #include "platform/scene/Ref.hpp"
+#include "platform/ui/UiOverlay.hpp"
 
 namespace ff {
 
@@ -28,6 +30,10 @@ public:
     // Topmost raycast-target element under a screen point.
     UiRect* HitTest(float x, float y) const;
 
+    // Labels for this frame only, drawn over every canvas.
+    UiOverlay& Overlay() { return overlay_; }
+    const UiOverlay& Overlay() const { return overlay_; }
+
 private:
     void LayoutChildren(SceneObject& parent, Vec2 rectMin, Vec2 rectSize);
     void Deliver(const PointerEvent& event);
@@ -42,6 +48,7 @@ private:
     std::vector<Capture> captures_;
     std::vector<UiRect*> elements_;
     std::vector<SceneObject*> canvases_;
+    UiOverlay overlay_;
 };
 
 }  // namespace ff

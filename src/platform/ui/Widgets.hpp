@@ -20,6 +20,9 @@ public:
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
     float opacity = 1.0f;  // driven by animations
+    // A rim around the letters, so texts over the busy 3D scene stay readable.
+    Rgba outlineColor{0.0f, 0.0f, 0.0f, 0.0f};  // invisible: no rim
+    float outlineWidth = 0.0f;                   // fraction of the font size, up to 0.12
 };
 
 // A tinted, optionally rounded rectangle.

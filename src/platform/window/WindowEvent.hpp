@@ -18,6 +18,7 @@ struct WindowEvent {
         Minimized,    // also the app going to the background on phones
         Restored,
         Resized,      // `width` x `height` is the new drawable size in pixels
+        Exposed,      // uncovered: what it showed must be drawn again
         Quit,
     };
     Kind kind = Kind::Quit;

@@ -142,7 +142,8 @@ in vec4 vColor;
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 float Ink(vec2 uv, float w) {
-    return smoothstep(0.502 - w, 0.502 + w, texture(uAtlas, uv).r);
+    float edge = 0.502 - vShape.x;
+    return smoothstep(edge - w, edge + w, texture(uAtlas, uv).r);
 }
 void main() {
     float alpha;

@@ -73,12 +73,23 @@ void GlUiPass::AddText(const UiTextDraw& text) {
     if (text.text.empty() || text.size <= 0.0f || text.color.a <= 0.0f) return;
     glyphs_.clear();
     atlas_->Layout(text, glyphs_);
-    const uint8_t color[4] = {Byte(text.color.r), Byte(text.color.g), Byte(text.color.b), Byte(text.color.a)};
+    if (text.outlineColor.a > 0.0f && text.outlineWidth > 0.0f) {
+        // The same glyphs first, their edge moved outwards by the width: the
+        // distance field falls by 0.5 over TextAtlas::kFieldReach bake pixels.
+        const float bakePixels = Clamp(text.outlineWidth, 0.0f, 0.12f) * TextAtlas::kBakeSize;
+        AddGlyphs(text.outlineColor, 0.5f * bakePixels / TextAtlas::kFieldReach);
+    }
+    AddGlyphs(text.color, 0.0f);
+}
+
+void GlUiPass::AddGlyphs(Rgba rgba, float edgeShift) {
+    const uint8_t color[4] = {Byte(rgba.r), Byte(rgba.g), Byte(rgba.b), Byte(rgba.a)};
     for (const GlyphQuad& g : glyphs_) {
         const float corners[6][4] = {{g.x0, g.y0, g.u0, g.v1}, {g.x1, g.y0, g.u1, g.v1}, {g.x1, g.y1, g.u1, g.v0},
                                      {g.x0, g.y0, g.u0, g.v1}, {g.x1, g.y1, g.u1, g.v0}, {g.x0, g.y1, g.u0, g.v0}};
         for (const auto& c : corners) {
-            vertices_.push_back({c[0], c[1], c[2], c[3], {0, 0, 0, 1}, {color[0], color[1], color[2], color[3]}});
+            vertices_.push_back(
+                {c[0], c[1], c[2], c[3], {edgeShift, 0, 0, 1}, {color[0], color[1], color[2], color[3]}});
         }
     }
 }

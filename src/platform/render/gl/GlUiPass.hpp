@@ -27,12 +27,13 @@ public:
 private:
     struct Vertex {
         float x, y, localX, localY;
-        float shape[4];  // rect: half width, half height, corner radius, 0; glyph: 0, 0, 0, 1
+        float shape[4];  // rect: half width, half height, corner radius, 0; glyph: edge shift, 0, 0, 1
         uint8_t color[4];
     };
 
     void AddRect(const UiRectDraw& rect);
     void AddText(const UiTextDraw& text);
+    void AddGlyphs(Rgba color, float edgeShift);
 
     const GlFunctions* gl_ = nullptr;
     const TextAtlas* atlas_ = nullptr;

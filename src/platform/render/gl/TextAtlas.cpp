@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasMaxHeight = 2048;
-constexpr int kPadding = 8;  // distance field reach around each glyph, bake pixels
+constexpr int kPadding = TextAtlas::kFieldReach;  // room for the field around each glyph
 constexpr int kQuestionMark = '?' - 32;
 
 int CodepointOf(int glyphIndex) { return glyphIndex < 95 ? glyphIndex + 32 : glyphIndex - 95 + 160; }

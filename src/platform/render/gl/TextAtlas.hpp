@@ -27,6 +27,7 @@ struct GlyphQuad {
 class TextAtlas {
 public:
     static constexpr float kBakeSize = 64.0f;  // line height the atlas is baked at
+    static constexpr int kFieldReach = 8;      // bake pixels from a glyph's edge to where its field runs out
 
     bool Load(const std::string& fontDirectory, std::string& error);
 

@@ -17,11 +17,18 @@ bool ReadStep(const Json& j, SdlTestInput::Step& step, std::string& why) {
         why = std::move(message);
         return false;
     };
-    if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() ||
-        j["frame"].get<int64_t>() < 1) {
-        return fail("expected {\"frame\": N (from 1), ...}");
+    const bool byFrame = j.is_object() && j.contains("frame");
+    const bool byTime = j.is_object() && j.contains("time");
+    if (byFrame == byTime) return fail("expected {\"frame\": N (from 1), ...} or {\"time\": seconds, ...}");
+    if (byFrame) {
+        if (!j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 1)
+            return fail("\"frame\" is a frame number from 1");
+        step.frame = j["frame"].get<int64_t>();
+    } else {
+        if (!j["time"].is_number() || !(j["time"].get<double>() >= 0.0))
+            return fail("\"time\" is seconds from 0");
+        step.time = j["time"].get<double>();
     }
-    step.frame = j["frame"].get<int64_t>();
     if (j.contains("mouse")) {
         const std::string what = j["mouse"].is_string() ? j["mouse"].get<std::string>() : "";
         if (what == "down")
@@ -118,7 +125,10 @@ std::unique_ptr<SdlTestInput> SdlTestInput::Load(const std::string& path, std::s
     return input;
 }
 
-void SdlTestInput::PushEvents(int64_t frame) const {
+void SdlTestInput::PushEvents(int64_t frame, double secondsRun) {
+    for (Step& step : steps_) {
+        if (step.frame == 0 && secondsRun >= step.time) step.frame = frame;
+    }
     for (const Step& step : steps_) {
         if (step.frame != frame) continue;
         switch (step.kind) {

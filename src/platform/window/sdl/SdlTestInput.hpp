@@ -13,6 +13,11 @@
 //
 // Events of frame N are pushed just before that frame polls its events;
 // screenshots are taken after frame N is drawn; "quit" ends after frame N.
+// A step may give "time": seconds instead of a frame: it belongs to the first
+// frame that starts once that much of the game's real time (the frames' time,
+// long stalls capped) has run. Such a step is frame-rate independent, as the
+// game's own timing is: an opponent's first punch comes seconds, not frames,
+// after the start.
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +31,8 @@ class SdlTestInput {
     struct Step {
         enum class Kind : uint8_t { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Screenshot, Quit };
         Kind kind = Kind::Quit;
-        int64_t frame = 0;
+        int64_t frame = 0;   // 0 until a timed step's frame has come
+        double time = -1.0;  // seconds, or -1 for a step given by frame
         int x = 0, y = 0;
         int32_t keycode = 0;
         std::string file;
@@ -35,7 +41,9 @@ class SdlTestInput {
     // Null with the reason when the file is missing or malformed.
     static std::unique_ptr<SdlTestInput> Load(const std::string& path, std::string& error);
 
-    void PushEvents(int64_t frame) const;
+    // Called once per frame, before it polls: `secondsRun` is the game's real
+    // time so far. Gives timed steps that are due their frame.
+    void PushEvents(int64_t frame, double secondsRun);
     // Screenshot files due after `frame` is drawn.
     std::vector<std::string> ScreenshotsAfter(int64_t frame) const;
     bool QuitsAfter(int64_t frame) const;

@@ -173,6 +173,7 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& even
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED: Background(true, events); break;
                 case SDL_WINDOWEVENT_RESTORED: Background(false, events); break;
+                case SDL_WINDOWEVENT_EXPOSED: events.push_back(Simple(WindowEvent::Kind::Exposed)); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: CheckDrawableSize(events); break;
                 default: break;

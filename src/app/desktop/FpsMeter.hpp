@@ -1,0 +1,25 @@
+#pragma once
+// Frames per second for the --show-fps label: the frames shown over each
+// second of real time, as "FPS: 60". Empty until the first second is over.
+
+#include <string>
+
+namespace ff {
+
+class FpsMeter {
+  public:
+    FpsMeter() { text_.reserve(16); }
+
+    // One shown frame that took `realSeconds`.
+    void AddFrame(double realSeconds);
+    // Starts a new second (after a pause, whose time is no frame's), keeping the text.
+    void Restart();
+    const std::string& Text() const { return text_; }
+
+  private:
+    double seconds_ = 0.0;
+    int frames_ = 0;
+    std::string text_;
+};
+
+}  // namespace ff
