@@ -8,7 +8,7 @@ namespace ff {
 void CameraFollow::Describe(TypeBuilder<CameraFollow>& type) {
     type.Field("targer", &CameraFollow::targer);
     type.Field("followSpeed", &CameraFollow::followSpeed);
-    type.Field("offset", &CameraFollow::offset);
+    type.ReadOnly("offset", &CameraFollow::Offset);
 }
 FF_REGISTER_COMPONENT(CameraFollow)
 

@@ -1,9 +1,8 @@
 #pragma once
-// Keeps its object (a camera) at the offset it had from a moving target when
-// it became active, catching up by frame time × followSpeed of the gap every
+// Keeps its object (a camera) at the offset it had from `targer` when it
+// became active, catching up by followSpeed × frame time of the gap each
 // frame. Rotation is left alone.
 
-#include "platform/scene/Component.hpp"
 #include "platform/scene/NodeRef.hpp"
 
 namespace ff {
@@ -13,14 +12,16 @@ class CameraFollow : public Component {
     static void Describe(TypeBuilder<CameraFollow>& type);
 
     NodeRef targer;
-    float followSpeed = 0.0f;  // catch-up rate per second
+    float followSpeed = 0.0f;  // fraction of the gap closed per second
+
+    Vec3 Offset() const { return offset; }
 
   protected:
     void WhenActive() override;
     void EveryFrame() override;
 
   private:
-    Vec3 offset;  // follower minus target
+    Vec3 offset;
 };
 
 }  // namespace ff

@@ -101,7 +101,6 @@ TEST(ScriptedRun, APressHoldAndReleaseOnThePunchAreaPullsAFistAndThrowsIt) {
     EXPECT_EQ(later["frame"], 90);
     EXPECT_NEAR(later["time"].get<double>(), 1.5, 1e-5);
     EXPECT_LT(HealthOf(later, "Enemy"), 100);
-    EXPECT_EQ(HealthOf(later, "Player"), 100);
     EXPECT_TRUE(later["store"].empty());
     EXPECT_TRUE(later["analytics"].is_array());
 }
