@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "platform/data/TypeRegistry.hpp"
+#include "platform/scene/World.hpp"
 #include "platform/time/Time.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace ff {
 
@@ -16,10 +18,10 @@ void FPSCounter::Describe(TypeBuilder<FPSCounter>& type) {
 FF_REGISTER_COMPONENT(FPSCounter)
 
 void FPSCounter::BeforeFirstFrame() {
-    style = OverlayTextStyle{};
+    style = OverlayStyle{};
     style.fontSize = 64.0f;
     style.bold = true;
-    if (OverlayDrawer* overlay = OverlayDrawer::Current()) overlay->SetContentColor(Rgba::White());
+    GetWorld().GetUi().Overlay().SetContentColor(Rgba::White());
     StartSequence(FPS());
 }
 
@@ -39,8 +41,7 @@ Sequence FPSCounter::FPS() {
     }
 }
 
-void FPSCounter::AfterFrame() {
-    if (OverlayDrawer* overlay = OverlayDrawer::Current()) overlay->Label(kLabelRect, fps, style);
-}
+// Immediate mode: the label is asked for again every frame.
+void FPSCounter::AfterFrame() { GetWorld().GetUi().Overlay().Label(0.0f, 0.0f, 300.0f, 100.0f, fps, style); }
 
 }  // namespace ff

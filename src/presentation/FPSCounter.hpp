@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/scene/Component.hpp"
-#include "presentation/OverlayDrawer.hpp"
+#include "platform/ui/UiOverlay.hpp"
 
 namespace ff {
 
@@ -17,9 +17,7 @@ class FPSCounter : public Component {
 
     float frequency = 1.0f;  // scaled seconds between measurements
     std::string fps;         // the text shown
-    OverlayTextStyle style;
-
-    static constexpr OverlayRect kLabelRect{0.0f, 0.0f, 300.0f, 100.0f};
+    OverlayStyle style;
 
   protected:
     void BeforeFirstFrame() override;

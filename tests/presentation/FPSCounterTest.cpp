@@ -5,29 +5,32 @@
 
 #include "platform/testing/TestWorld.hpp"
 #include "presentation/FPSCounter.hpp"
-#include "presentation/OverlayDrawer.hpp"
+#include "platform/ui/UiOverlay.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace ff {
 namespace {
 
-class RecordingOverlay : public OverlayDrawer {
+// Reads the overlay where a renderer would: during the frame's render.
+class RecordingOverlay : public FrameRenderer {
   public:
-    void SetContentColor(Rgba c) override { color = c; }
-    void Label(const OverlayRect& r, std::string_view text, const OverlayTextStyle& s) override {
-        labels.emplace_back(text);
-        rect = r;
-        style = s;
+    void RenderWorld(World& world) override {
+        const UiOverlay& overlay = world.GetUi().Overlay();
+        color = overlay.ContentColor();
+        for (size_t i = 0; i < overlay.LabelCount(); ++i) {
+            labels.push_back(overlay.LabelAt(i).text);
+            rect = overlay.LabelAt(i);
+        }
     }
     Rgba color;
     std::vector<std::string> labels;
-    OverlayRect rect;
-    OverlayTextStyle style;
+    OverlayLabel rect;
 };
 
 class FPSCounterTest : public ::testing::Test {
   protected:
-    FPSCounterTest() { OverlayDrawer::SetCurrent(&overlay); }
-    ~FPSCounterTest() override { OverlayDrawer::SetCurrent(nullptr); }
+    FPSCounterTest() { world->SetRenderer(&overlay); }
+    ~FPSCounterTest() override { world->SetRenderer(nullptr); }
     RecordingOverlay overlay;
     TestWorld world;
 };
@@ -42,8 +45,8 @@ TEST_F(FPSCounterTest, ShowsNothingUntilTheFirstMeasurementThenTheRoundedRate) {
     EXPECT_EQ(counter.fps, "FPS: 60");
     EXPECT_EQ(overlay.labels.back(), "FPS: 60");
     EXPECT_EQ(overlay.color, Rgba::White());
-    EXPECT_FLOAT_EQ(overlay.style.fontSize, 64.0f);
-    EXPECT_TRUE(overlay.style.bold);
+    EXPECT_FLOAT_EQ(overlay.rect.style.fontSize, 64.0f);
+    EXPECT_TRUE(overlay.rect.style.bold);
     EXPECT_FLOAT_EQ(overlay.rect.x, 0.0f);
     EXPECT_FLOAT_EQ(overlay.rect.y, 0.0f);
     EXPECT_FLOAT_EQ(overlay.rect.width, 300.0f);
@@ -71,12 +74,11 @@ TEST_F(FPSCounterTest, CountsFramesOverRealSecondsAndRoundsHalvesToEven) {
     EXPECT_EQ(counter.fps, "FPS: 4");
 }
 
-TEST_F(FPSCounterTest, DrawsNothingWithoutAnOverlay) {
-    OverlayDrawer::SetCurrent(nullptr);
-    auto& counter = world->CreateObject("Fps").AddComponent<FPSCounter>();
+TEST_F(FPSCounterTest, AsksForItsLabelOncePerFrame) {
+    world->CreateObject("Fps").AddComponent<FPSCounter>();
     world.Steps(70);
-    EXPECT_EQ(counter.fps, "FPS: 60");
-    EXPECT_TRUE(overlay.labels.empty());
+    // Immediate mode: every frame's render sees the one label of that frame.
+    EXPECT_EQ(overlay.labels.size(), 70u);  // its first frame included
 }
 
 }  // namespace

@@ -18,7 +18,11 @@
 
 namespace ff {
 
+template <typename T>
+class TypeBuilder;
+
 struct OverlayStyle {
+    static void Describe(TypeBuilder<OverlayStyle>& type);
     float fontSize = 32.0f;  // pixel height of a line
     bool bold = false;
     Rgba color = Rgba::White();

@@ -2,6 +2,7 @@
 
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -13,6 +14,15 @@ struct EnumNames<TextAlign> {
     static constexpr std::pair<std::string_view, TextAlign> values[] = {
         {"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}};
 };
+
+void OverlayStyle::Describe(TypeBuilder<OverlayStyle>& type) {
+    type.Field("fontSize", &OverlayStyle::fontSize);
+    type.Field("bold", &OverlayStyle::bold);
+    type.Field("color", &OverlayStyle::color);
+    type.Field("alignment", &OverlayStyle::alignment);
+    type.Field("background", &OverlayStyle::background);
+}
+FF_REGISTER_RECORD(OverlayStyle)
 
 void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Field("referenceResolution", &Canvas::referenceResolution);
