@@ -19,7 +19,8 @@ void DmgBooster::Collect(SceneObject& obj) {
     std::vector<ShpereFist*> fists;
     obj.GetComponentsInChildren(fists);
     // The boost runs on each fist, so it outlives this booster.
-    for (ShpereFist* fist : fists) fist->BoostDamage(static_cast<float>(dmgFactor), static_cast<float>(time));
+    for (ShpereFist* fist : fists)
+        fist->BoostDamage(static_cast<float>(dmgFactor), static_cast<float>(time));
     GetWorld().Destroy(GetObject());
 }
 

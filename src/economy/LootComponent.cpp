@@ -18,7 +18,8 @@ FF_REGISTER_COMPONENT(LootComponent)
 void LootComponent::SpawnAll() {
     for (const Loot& row : lootList) {
         if (!row.Template) continue;
-        for (int32_t i = 0; i < row.Count; ++i) Spawn(*row.Template);
+        for (int32_t i = 0; i < row.Count; ++i)
+            Spawn(*row.Template);
     }
 }
 

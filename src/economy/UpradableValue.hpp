@@ -17,7 +17,8 @@ enum class UpradableValue : int32_t { HealthLevel = 0, SpeedLevel = 1, ForceLeve
 template <typename E>
 struct EnumNames;
 
-#define FF_UPRADABLE_VALUE(member) std::pair<std::string_view, UpradableValue>(#member, UpradableValue::member)
+#define FF_UPRADABLE_VALUE(member) \
+    std::pair<std::string_view, UpradableValue>(#member, UpradableValue::member)
 template <>
 struct EnumNames<UpradableValue> {
     static constexpr const char* name = "UpradableValue";

@@ -37,7 +37,7 @@ class CoinsManagerTest : public ::testing::Test {
 TEST_F(CoinsManagerTest, AWonLevelAddsOneForEachPickedCoinToTheSavedTotal) {
     EXPECT_EQ(coins->AllCoins(), 10);
     EXPECT_EQ(Label("CoinsAll"), "-");  // the labels wait for the start
-    Pick(2, 5);  // before the start: dropped by it
+    Pick(2, 5);                         // before the start: dropped by it
     w.level->StartLevel();
     EXPECT_EQ(coins->CoinsOnLevel(), 0);
     EXPECT_EQ(Label("CoinsLevel"), "0");

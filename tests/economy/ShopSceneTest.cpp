@@ -29,7 +29,9 @@ TEST(ShopScene, AHealthUpgradeBoughtOnTheStartScreenCarriesIntoTheRound) {
         world.Store().SetInt(ProgressKeys::Money, 200);
         ASSERT_TRUE(world.LoadScene(scene));
         world.Steps(3, kFrame);
-        auto text = [&](const char* name) { return world->FindObject(name)->GetComponent<TextLabel>()->text; };
+        auto text = [&](const char* name) {
+            return world->FindObject(name)->GetComponent<TextLabel>()->text;
+        };
         ASSERT_TRUE(world->FindObject("ShopPanel")->ActiveSelf());
         EXPECT_EQ(text("ShopMoney"), "$ 200");
         EXPECT_EQ(text("HealthPrice"), "$ 50");

@@ -69,7 +69,9 @@ class ShopTest : public ::testing::Test {
         world.Log().Clear();
     }
     std::string Label(const char* name) { return world->FindObject(name)->GetComponent<TextLabel>()->text; }
-    bool Buyable(const char* button) { return world->FindObject(button)->GetComponent<ButtonWidget>()->interactive; }
+    bool Buyable(const char* button) {
+        return world->FindObject(button)->GetComponent<ButtonWidget>()->interactive;
+    }
     std::vector<std::string> Errors() {
         std::vector<std::string> lines;
         for (const LogLine& l : world.Log().Lines())
@@ -123,7 +125,8 @@ TEST_F(ShopTest, BuyingEveryStepEndsAtMaxWithTheButtonOffAndEachPurchaseRaisesOn
     EXPECT_EQ(Errors(), (std::vector<std::string>{"HealthLevel was upgraded to 1 lvl",
                                                   "HealthLevel was upgraded to 2 lvl"}));
     ASSERT_EQ(listener->heard.size(), 2u);
-    for (const Heard& h : listener->heard) EXPECT_EQ(h.outcome, ShopEvent::Success);
+    for (const Heard& h : listener->heard)
+        EXPECT_EQ(h.outcome, ShopEvent::Success);
     EXPECT_EQ(listener->heard[0].money, 100);  // both writes came before the raise
     EXPECT_EQ(listener->heard[0].level, 1);
     EXPECT_EQ(listener->heard[1].money, 0);
@@ -170,7 +173,8 @@ TEST_F(ShopTest, ANumberThatIsNoValueLogsOneLineAndChangesNothing) {
     }
     EXPECT_TRUE(listener->heard.empty());
     EXPECT_EQ(Stored(ProgressKeys::Money), 500);
-    for (std::string_view key : {ProgressKeys::HealthLevel, ProgressKeys::SpeedLevel, ProgressKeys::ForceLevel})
+    for (std::string_view key :
+         {ProgressKeys::HealthLevel, ProgressKeys::SpeedLevel, ProgressKeys::ForceLevel})
         EXPECT_EQ(Stored(key), 0);
 }
 

@@ -82,7 +82,7 @@ TEST(LevelController, EachBeatenEnemyPaysAndSendsThePlayerOnAndTheLastOneWinsWit
     EXPECT_FALSE(w.level->IsFinished());
 
     w.player->GetComponent<HealthComponent>()->TakeHit(1);  // a hurt player is no death
-    w.world.RunFor(0.5f);  // the health's protection window
+    w.world.RunFor(0.5f);                                   // the health's protection window
     w.Kill("Enemy2");
     EXPECT_EQ(w.level->RewardForEnemies(), 80);
     EXPECT_TRUE(w.level->IsFinished());

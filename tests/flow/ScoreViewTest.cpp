@@ -36,7 +36,7 @@ TEST_F(ScoreViewTest, HitsOnTheCurrentEnemyScoreTruncatedAndCoinsAddTheirValue) 
     EXPECT_EQ(view->Score(), 0);
     view->Initialize(first->GetObject());
     view->Initialize(first->GetObject());  // twice: still one subscription
-    Hit(first, 3);  // 7.5
+    Hit(first, 3);                         // 7.5
     EXPECT_EQ(view->Score(), 7);
     EXPECT_EQ(text->text, "7");
 

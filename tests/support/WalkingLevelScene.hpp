@@ -79,7 +79,8 @@ class WalkingLevel {
     bool Shown() { return window->GetObject().ActiveSelf(); }
     int Infos(const std::string& text) {
         int n = 0;
-        for (const LogLine& l : world.Log().Lines()) n += l.level == LogLevel::Info && l.text == text;
+        for (const LogLine& l : world.Log().Lines())
+            n += l.level == LogLevel::Info && l.text == text;
         return n;
     }
 
