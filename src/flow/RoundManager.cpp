@@ -5,6 +5,7 @@
 #include "ai/AIConfig.hpp"
 #include "ai/ShpereAI.hpp"
 #include "combat/Body.hpp"
+#include "economy/MoneyView.hpp"
 #include "flow/ProgressKeys.hpp"
 #include "flow/Timer.hpp"
 #include "flow/WinWindow.hpp"

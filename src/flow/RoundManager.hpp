@@ -19,6 +19,7 @@ namespace ff {
 
 class AIConfig;
 class Body;
+class MoneyView;
 class Player;
 class ShpereAI;
 class SmoothStepCamera;
@@ -38,7 +39,7 @@ class RoundManager : public Component, public IInitializable {
     Ref<Player> player;
     std::vector<std::shared_ptr<const AIConfig>> configs;  // name and reward per level; never empty
     std::shared_ptr<const AIConfig> tutorialConfig;
-    Ref<SceneObject> moneyView;  // the shop's money display; nothing reads it
+    Ref<MoneyView> moneyView;  // the shop's money display; nothing calls it
     Ref<TextLabel> scoreTextField;
     Ref<TextLabel> enemyNameText;
     Ref<Timer> timer;

@@ -7,12 +7,14 @@
 //   Quat                            Euler angles in degrees [x, y, z]
 //   enums, Key                      their names as strings
 //   lists                           JSON lists
+//   maps keyed by an enum           {"Name": value, ...}
 //   Ref<SceneObject>, NodeRef       "#id" of an object of the same file (null: none)
 //   Ref<SomeComponent>              "#id" (first such component there) or "#id:Type"
 //   assets                          "folder/name" under assets/, or an inline object
 //   records                         an object of their fields
 //   BoundEvent                      a list of {"target", "component", "call", "args"}
 
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -204,6 +206,33 @@ struct Codec<std::vector<U>> {
     static Json Write(const std::vector<U>& items) {
         Json out = Json::array();
         for (const U& item : items) out.push_back(Codec<U>::Write(item));
+        return out;
+    }
+};
+
+template <NamedEnum K, typename V>
+struct Codec<std::map<K, V>> {
+    static std::string Name() { return std::string("map of ") + Codec<K>::Name() + " to " + Codec<V>::Name(); }
+    static bool Read(const Json& v, std::map<K, V>& out, LoadContext& ctx) {
+        if (!v.is_object()) return ctx.Fail(std::string("expected an object, got ") + JsonKind(v));
+        std::map<K, V> items;
+        for (const auto& [name, item] : v.items()) {
+            PathGuard guard(ctx, name);
+            K key{};
+            if (!Codec<K>::Read(Json(name), key, ctx)) return false;
+            V value{};
+            if (!Codec<V>::Read(item, value, ctx)) return false;
+            items[key] = std::move(value);
+        }
+        out = std::move(items);
+        return true;
+    }
+    static Json Write(const std::map<K, V>& items) {
+        Json out = Json::object();
+        for (const auto& [key, value] : items) {
+            const Json name = Codec<K>::Write(key);
+            out[name.is_string() ? name.get<std::string>() : name.dump()] = Codec<V>::Write(value);
+        }
         return out;
     }
 };

@@ -1,0 +1,27 @@
+#include "economy/DmgBooster.hpp"
+
+#include <vector>
+
+#include "combat/ShpereFist.hpp"
+#include "platform/data/TypeRegistry.hpp"
+#include "platform/scene/World.hpp"
+
+namespace ff {
+
+void DmgBooster::Describe(TypeBuilder<DmgBooster>& type) {
+    type.Field("time", &DmgBooster::time);
+    type.Field("dmgFactor", &DmgBooster::dmgFactor);
+    type.Operation("Collect", &DmgBooster::Collect);
+}
+FF_REGISTER_COMPONENT(DmgBooster)
+
+void DmgBooster::Collect(SceneObject& obj) {
+    std::vector<ShpereFist*> fists;
+    obj.GetComponentsInChildren(fists);
+    // The boost runs on each fist, so it outlives this booster.
+    for (ShpereFist* fist : fists)
+        fist->BoostDamage(static_cast<float>(dmgFactor), static_cast<float>(time));
+    GetWorld().Destroy(GetObject());
+}
+
+}  // namespace ff
