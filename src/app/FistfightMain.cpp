@@ -6,8 +6,10 @@
 #include "app/desktop/ScriptedGame.hpp"
 #include "app/desktop/WindowedGame.hpp"
 #include "app/shared/AppOptions.hpp"
+#include "app/shared/CrashReport.hpp"
 
 int main(int argc, char** argv) {
+    ff::InstallCrashReport("fistfight");
     ff::AppOptions options;
     std::string error;
     switch (ff::ParseAppOptions(argc, argv, options, error)) {

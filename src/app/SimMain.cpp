@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/shared/CrashReport.hpp"
 #include "app/shared/FightSimulator.hpp"
 #include "app/shared/SimOptions.hpp"
 
 int main(int argc, char** argv) {
+    ff::InstallCrashReport("fistfight-sim");
     ff::SimSettings settings;
     std::string error;
     switch (ff::ParseSimOptions(argc, argv, settings, error)) {
