@@ -130,7 +130,7 @@ TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithS
                        {"SDL_DISKAUDIOFILE", dir / "sound.raw"},
                        {"FF_TEST_INPUT", dir / "input.json"},
                        kNoDriverLeakReport};
-    const GameRun run = RunGame({"--data-dir", dir / "data"}, env);  // the default scene: the fight
+    const GameRun run = RunGame({"--scene", "Fight", "--data-dir", dir / "data"}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const Png before(dir / "before.png");
@@ -178,7 +178,7 @@ TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
     ])");
     Environment env = Offscreen();
     env.emplace_back("FF_TEST_INPUT", dir / "input.json");
-    const GameRun run = RunGame({"--show-fps", "--mute", "--data-dir", dir / "data"}, env);
+    const GameRun run = RunGame({"--scene", "Fight", "--show-fps", "--mute", "--data-dir", dir / "data"}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Png early(dir / "early.png");
     const Png shown(dir / "shown.png");
@@ -193,7 +193,7 @@ TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
 
 TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
     TempFolder dir;
-    const GameRun run = RunGame({"--screenshot", dir / "shot.png", "--frames", "3", "--window", "360x640",
+    const GameRun run = RunGame({"--scene", "Fight", "--screenshot", dir / "shot.png", "--frames", "3", "--window", "360x640",
                                  "--mute", "--data-dir", dir / "data"},
                                 Offscreen());
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -205,7 +205,7 @@ TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
 
 TEST(GameWindow, BenchModePrintsTheFrameCostsAsNameValueLines) {
     TempFolder dir;
-    const GameRun run = RunGame({"--bench-frames", "20", "--mute", "--data-dir", dir / "data"}, Offscreen());
+    const GameRun run = RunGame({"--scene", "Fight", "--bench-frames", "20", "--mute", "--data-dir", dir / "data"}, Offscreen());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::map<std::string, std::string> values;
     std::istringstream lines(run.out);

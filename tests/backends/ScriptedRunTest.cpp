@@ -53,7 +53,7 @@ int HealthOf(const json& dump, const std::string& fighter) {
 
 TEST(ScriptedRun, APressHoldAndReleaseOnThePunchAreaPullsAFistAndThrowsIt) {
     TempFolder dir;
-    // The default 540x960 screen and scene (the fight): (270, 240) is in the
+    // The default 540x960 screen and the fight scene: (270, 240) is in the
     // lower half, on the punch area. The enemy stands straight ahead, so the
     // press takes the left fist.
     const std::string held = dir / "held.json";
@@ -66,7 +66,7 @@ TEST(ScriptedRun, APressHoldAndReleaseOnThePunchAreaPullsAFistAndThrowsIt) {
         {"time": 1.5, "do": "end"},
         {"frame": 500, "do": "dump"}
     ])");
-    const GameRun run = RunGame({"--headless", "--script", dir / "press.json"});
+    const GameRun run = RunGame({"--headless", "--script", dir / "press.json", "--scene", "Fight"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const json during = json::parse(dir.Read("held.json"));
@@ -118,7 +118,7 @@ TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
         {"frame": 3, "do": "loadScene", "scene": "Fight"},
         {"frame": 3, "do": "dump"}
     ])");
-    const GameRun run = RunGame({"--headless", "--script", dir / "calls.json", "--fps", "30"});
+    const GameRun run = RunGame({"--headless", "--script", dir / "calls.json", "--scene", "Fight", "--fps", "30"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<json> dumps = JsonLines(run.out);
     ASSERT_EQ(dumps.size(), 2u);
@@ -162,6 +162,33 @@ TEST(ScriptedRun, DataDirKeepsProgressInItsDatabaseUntilReset) {
     EXPECT_EQ(storeOf({}), json::object());  // the reset was written to the file
 }
 
+// Without --scene the game opens the loader, which goes on to the scene the
+// saved level progress points at: the round scene on a first run (where the
+// tutorial starts), the levels after it in turn, wrapping past the last.
+TEST(ScriptedRun, TheGameOpensTheLoaderWhichPicksTheLevelOfTheSavedProgress) {
+    TempFolder dir;
+    dir.Write("where.json", R"([{"frame": 0, "do": "dump"}, {"frame": 5, "do": "dump"}, {"frame": 6, "do": "end"}])");
+    const struct {
+        int levelsComplete;
+        const char* scene;
+    } cases[] = {{0, "SimpleScene"}, {1, "Level2"}, {3, "Walk1"}, {4, "SimpleScene"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levelsComplete);
+        {
+            RecordingLog log;
+            auto store = SqliteProgressStore::Open(dir / "progress.db", log);
+            ASSERT_TRUE(store);
+            store->SetInt("LevelsComplete", c.levelsComplete);
+        }
+        const GameRun run = RunGame({"--headless", "--script", dir / "where.json", "--data-dir", dir / ""});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<json> dumps = JsonLines(run.out);
+        ASSERT_EQ(dumps.size(), 2u);
+        EXPECT_EQ(dumps[0]["scene"], "SceneManager");
+        EXPECT_EQ(dumps[1]["scene"], c.scene);
+    }
+}
+
 struct BadScript {
     const char* text;
     const char* message;  // expected in the error after the file name
@@ -201,7 +228,7 @@ TEST(ScriptedRun, BadScriptsStopWithOneLineNamingFilePathAndExpectation) {
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.text);
         dir.Write("bad.json", c.text);
-        const GameRun run = RunGame({"--headless", "--script", file});
+        const GameRun run = RunGame({"--headless", "--script", file, "--scene", "Fight"});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(file + c.message), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;

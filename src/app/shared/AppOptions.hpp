@@ -7,8 +7,9 @@
 
 namespace ff {
 
-// The scene the game opens when none is named.
-inline constexpr std::string_view kDefaultScene = "Fight";
+// The scene the game opens when none is named: the loader, which picks the
+// tutorial on a first run and the next level after it.
+inline constexpr std::string_view kDefaultScene = "SceneManager";
 
 struct AppOptions {
     std::string scene{kDefaultScene};

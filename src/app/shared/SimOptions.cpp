@@ -11,7 +11,7 @@ std::string SimUsage(std::string_view program) {
            "  --fights N        how many fights (default 20)\n"
            "  --seed S          seed of the run; the same seed plays the same fights (default 1)\n"
            "  --scene NAME      the fight scene (default " +
-           std::string(kDefaultScene) +
+           SimSettings{}.scene +
            ")\n"
            "  --config KEY      the opponent's AIConfig asset instead of the scene's (configs/ai/Brawler)\n"
            "  --time-limit S    seconds after which a fight is a timeout (default 90)\n"
