@@ -28,13 +28,14 @@ bool LoadClip(const std::string& name, ff::SoundClip& clip) {
         return false;
     }
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    ff::SynthSpec spec;
+    ff::SynthRecipe recipe;
     std::string error;
-    if (json.is_discarded() || !json.contains("synth") || !ff::SynthSpecFromJson(json["synth"], spec, error)) {
+    if (json.is_discarded() || !json.contains("synth") ||
+        !ff::SynthRecipeFromJson(json["synth"], recipe, error)) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), error.empty() ? "bad JSON" : error.c_str());
         return false;
     }
-    clip = ff::Synthesize(spec, name);
+    clip = ff::Synthesize(recipe, name);
     return true;
 }
 
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
     constexpr int kBlocks = 2000;
     std::vector<float> block(2 * kFrames);
     const auto start = std::chrono::steady_clock::now();
-    for (int b = 0; b < kBlocks; ++b) mixer.Mix(block.data(), kFrames);
+    for (int b = 0; b < kBlocks; ++b)
+        mixer.Mix(block.data(), kFrames);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double perBlockUs = seconds / kBlocks * 1e6;
     std::printf("mix.32_voices_512_frames_us: %.1f\n", perBlockUs);
@@ -115,7 +117,8 @@ int main(int argc, char** argv) {
             run(0.4);
         }
         std::string error;
-        if (!ff::WriteWav(wavDir + "/sequence.wav", out, 2, 44100, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        if (!ff::WriteWav(wavDir + "/sequence.wav", out, 2, 44100, error))
+            std::fprintf(stderr, "%s\n", error.c_str());
     }
     return 0;
 }

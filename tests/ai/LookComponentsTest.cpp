@@ -22,9 +22,8 @@ struct LegsCase {
 
 TEST(Legs, FeedTheMeasuredMovementToTheAnimation) {
     const LegsCase cases[] = {
-        {0.0f, 1.0f, 3.0f, 0.0f, 1.0f},  // standing still plays at 1, not 0
-        {2.0f, 1.0f, 3.0f, 2.0f, 2.0f},
-        {5.0f, 1.0f, 3.0f, 5.0f, 3.0f},  // capped
+        {0.0f, 1.0f, 3.0f, 0.0f, 1.0f},                                   // standing still plays at 1, not 0
+        {2.0f, 1.0f, 3.0f, 2.0f, 2.0f},  {5.0f, 1.0f, 3.0f, 5.0f, 3.0f},  // capped
         {0.5f, 1.0f, 0.5f, 0.5f, 1.0f},  // a cap below 1: slow movement plays at 1 ...
         {3.0f, 1.0f, 0.5f, 3.0f, 0.5f},  // ... faster at the cap
         {2.0f, 2.0f, 10.0f, 4.0f, 4.0f},
@@ -36,10 +35,11 @@ TEST(Legs, FeedTheMeasuredMovementToTheAnimation) {
         driver.controller = world.LoadAsset<AnimationController>("animations/Legs");
         ASSERT_TRUE(driver.controller);
         auto& legs = o.AddComponent<Legs>();
-        const std::string spec = R"({"animationSpeedFactor": )" + std::to_string(c.factor) +
-                                 R"(, "maxAnimationSpeed": )" + std::to_string(c.maxSpeed) + "}";
+        const std::string fields = R"({"animationSpeedFactor": )" + std::to_string(c.factor) +
+                                   R"(, "maxAnimationSpeed": )" + std::to_string(c.maxSpeed) + "}";
         LoadContext ctx(&world.GetWorld(), &world.Assets(), "test");
-        ASSERT_TRUE(TypeRegistry::Instance().Of<Legs>()->ReadFields(&legs, Json::parse(spec), ctx)) << ctx.Error();
+        ASSERT_TRUE(TypeRegistry::Instance().Of<Legs>()->ReadFields(&legs, Json::parse(fields), ctx))
+            << ctx.Error();
         o.SetActive(true);
         world.Step(kFrame);
         o.GetNode().SetWorldPosition({c.unitsPerSecond * kFrame, 0, 0});
@@ -86,22 +86,22 @@ TEST(DeadEyes, DeathHidesTheLiveEyesAndShowsTheDeadOnes) {
     ASSERT_TRUE(world.LoadScene("Face"));
     SceneObject* face = world->FindObject("Face");
     face->GetComponent<DeadEyesComponent>()->Death();
-    for (const auto& eye : face->Children()) EXPECT_TRUE(eye->ActiveSelf());
+    for (const auto& eye : face->Children())
+        EXPECT_TRUE(eye->ActiveSelf());
 }
 
 TEST(Skin, SetsFistsAndHeadAndLeavesTheArms) {
     TestWorld world;
     auto config = world.LoadAsset<AIConfig>("configs/ai/Brawler");
-    ASSERT_TRUE(config && config->SkinConfig()) << (world.Log().Lines().empty() ? "" : world.Log().Lines()[0].text);
+    ASSERT_TRUE(config && config->SkinConfig())
+        << (world.Log().Lines().empty() ? "" : world.Log().Lines()[0].text);
     SceneObject& o = world->CreateObject("enemy", nullptr, false);
     auto& right = world->CreateObject("right", &o).AddComponent<MeshView>();
     auto& left = world->CreateObject("left", &o).AddComponent<MeshView>();
     auto& head = world->CreateObject("head", &o).AddComponent<MeshView>();
     auto& skin = o.AddComponent<Skin>();
     LoadContext ctx(&world.GetWorld(), &world.Assets(), "test");
-    IdScope scope{{{"r", &right.GetObject()},
-                   {"l", &left.GetObject()},
-                   {"h", &head.GetObject()}}};
+    IdScope scope{{{"r", &right.GetObject()}, {"l", &left.GetObject()}, {"h", &head.GetObject()}}};
     ctx.SetScope(&scope);
     ASSERT_TRUE(TypeRegistry::Instance().Of<Skin>()->ReadFields(
         &skin, Json::parse(R"({"rightHand": "#r", "leftHand": "#l", "head": "#h"})"), ctx))

@@ -21,9 +21,11 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Frames after which a Stop's fade-out, or a volume ramp, has surely settled.
-const int kSettled = static_cast<int>(std::ceil(std::max(Mixer::kFadeSeconds, Mixer::kGainRampSeconds) * kRate)) + 2;
+const int kSettled =
+    static_cast<int>(std::ceil(std::max(Mixer::kFadeSeconds, Mixer::kGainRampSeconds) * kRate)) + 2;
 
-std::shared_ptr<const SoundClip> MakeClip(std::vector<float> samples, int rate = kRate, std::string name = "clip") {
+std::shared_ptr<const SoundClip> MakeClip(std::vector<float> samples, int rate = kRate,
+                                          std::string name = "clip") {
     auto clip = std::make_shared<SoundClip>();
     clip->name = std::move(name);
     clip->sampleRate = rate;
@@ -34,13 +36,15 @@ std::shared_ptr<const SoundClip> MakeClip(std::vector<float> samples, int rate =
 // `count` samples of a sine with the given period in samples.
 std::vector<float> Sine(size_t count, double period, float amplitude) {
     std::vector<float> s(count);
-    for (size_t i = 0; i < count; ++i) s[i] = amplitude * static_cast<float>(std::sin(kTwoPi * i / period));
+    for (size_t i = 0; i < count; ++i)
+        s[i] = amplitude * static_cast<float>(std::sin(kTwoPi * i / period));
     return s;
 }
 
 std::vector<float> Ramp(size_t count, float step) {
     std::vector<float> s(count);
-    for (size_t i = 0; i < count; ++i) s[i] = step * static_cast<float>(i);
+    for (size_t i = 0; i < count; ++i)
+        s[i] = step * static_cast<float>(i);
     return s;
 }
 
@@ -67,7 +71,8 @@ double MaxStep(const std::vector<float>& x, float before) {
     return m;
 }
 
-VoiceId PlayingVoice(Mixer& mixer, std::shared_ptr<const SoundClip> clip, bool loop = false, float pitch = 1.0f) {
+VoiceId PlayingVoice(Mixer& mixer, std::shared_ptr<const SoundClip> clip, bool loop = false,
+                     float pitch = 1.0f) {
     const VoiceId v = mixer.CreateVoice();
     mixer.SetClip(v, std::move(clip));
     mixer.SetLoop(v, loop);
@@ -105,7 +110,8 @@ TEST(Mixer, FractionalPitchInterpolatesLinearly) {
     PlayingVoice(mixer, MakeClip({0.0f, 0.4f, -0.2f, 0.6f}), false, 0.5f);
     const std::vector<float> out = MixLeft(mixer, 8);
     const float expected[] = {0.0f, 0.2f, 0.4f, 0.1f, -0.2f, 0.2f, 0.6f, 0.3f};  // last: towards silence
-    for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[i], expected[i], 1e-6f) << "frame " << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(out[i], expected[i], 1e-6f) << "frame " << i;
 }
 
 TEST(Mixer, ClipRateIsConvertedToTheOutputRate) {
@@ -135,7 +141,8 @@ TEST(Mixer, LoopWrapsWithoutASeam) {
     EXPECT_TRUE(mixer.IsPlaying(v));
     double maxError = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
-        const double expected = 0.5 * std::sin(kTwoPi * static_cast<double>(pitch) * static_cast<double>(i) / 100.0);
+        const double expected =
+            0.5 * std::sin(kTwoPi * static_cast<double>(pitch) * static_cast<double>(i) / 100.0);
         maxError = std::max(maxError, std::fabs(out[i] - expected));
     }
     EXPECT_LT(maxError, 1e-3);  // 0.5 * (2 pi / 100)^2 / 8 = 2.5e-4 for linear interpolation
@@ -147,7 +154,8 @@ TEST(Mixer, LoopInterpolatesFromTheLastSampleToTheFirst) {
     PlayingVoice(mixer, MakeClip({0.2f, 0.4f, 0.6f, 0.8f}), true, 0.5f);
     const std::vector<float> out = MixLeft(mixer, 10);
     const float expected[] = {0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.5f, 0.2f, 0.3f};
-    for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], expected[i], 1e-6f) << "frame " << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(out[i], expected[i], 1e-6f) << "frame " << i;
 }
 
 TEST(Mixer, PitchAboveTheClipLengthStillWraps) {
@@ -173,7 +181,8 @@ TEST(Mixer, PlayRestartsFromTheStartWithoutAClick) {
     // The cut-off sound fades out instead of jumping to the new start...
     EXPECT_LT(MaxStep(after, before.back()), 0.1f / (Mixer::kFadeSeconds * kRate) + 2e-4f);
     // ...and once it has faded, the clip is playing again from sample 0.
-    for (int k = kSettled; k < 1000; ++k) ASSERT_NEAR(after[k], 1e-4f * k, 1e-6f) << "frame " << k;
+    for (int k = kSettled; k < 1000; ++k)
+        ASSERT_NEAR(after[k], 1e-4f * k, 1e-6f) << "frame " << k;
 }
 
 TEST(Mixer, PlayAfterTheEndPlaysAgain) {
@@ -205,13 +214,15 @@ TEST(Mixer, StopSilencesAfterAShortFade) {
         const double envelope = 0.5 * (1.0 - static_cast<double>(k) / fade) + 1e-6;
         ASSERT_LE(std::fabs(after[k]), envelope) << "frame " << k;
     }
-    for (int k = fadeFrames + 1; k < 1000; ++k) ASSERT_EQ(after[k], 0.0f) << "frame " << k;
+    for (int k = fadeFrames + 1; k < 1000; ++k)
+        ASSERT_EQ(after[k], 0.0f) << "frame " << k;
 
     // Stopping a stopped voice, or one that never played, changes nothing.
     mixer.Stop(v);
     const VoiceId idle = mixer.CreateVoice();
     mixer.Stop(idle);
-    for (float x : MixLeft(mixer, 100)) ASSERT_EQ(x, 0.0f);
+    for (float x : MixLeft(mixer, 100))
+        ASSERT_EQ(x, 0.0f);
 }
 
 TEST(Mixer, OutputIsVolumeTimesMasterVolume) {
@@ -224,17 +235,20 @@ TEST(Mixer, OutputIsVolumeTimesMasterVolume) {
     EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.4f);
     mixer.Play(v);
     std::vector<float> out = MixLeft(mixer, 2000);
-    for (int k = kSettled; k < 2000; ++k) ASSERT_FLOAT_EQ(out[k], 0.1f) << "frame " << k;
+    for (int k = kSettled; k < 2000; ++k)
+        ASSERT_FLOAT_EQ(out[k], 0.1f) << "frame " << k;
 
     // A change while playing glides there within the ramp time, in small steps.
     mixer.SetVolume(v, 1.0f);
     out = MixLeft(mixer, 2000);
     EXPECT_LT(MaxStep(out, 0.1f), 0.5 * 0.4 / (Mixer::kGainRampSeconds * kRate) * 1.01);
-    for (int k = kSettled; k < 2000; ++k) ASSERT_FLOAT_EQ(out[k], 0.2f) << "frame " << k;
+    for (int k = kSettled; k < 2000; ++k)
+        ASSERT_FLOAT_EQ(out[k], 0.2f) << "frame " << k;
 
     mixer.SetMasterVolume(0.0f);
     out = MixLeft(mixer, 2000);
-    for (int k = kSettled; k < 2000; ++k) ASSERT_EQ(out[k], 0.0f) << "frame " << k;
+    for (int k = kSettled; k < 2000; ++k)
+        ASSERT_EQ(out[k], 0.0f) << "frame " << k;
 }
 
 TEST(Mixer, VoicesAddUp) {
@@ -242,12 +256,14 @@ TEST(Mixer, VoicesAddUp) {
     PlayingVoice(mixer, MakeClip(std::vector<float>(100, 0.25f)));
     PlayingVoice(mixer, MakeClip(std::vector<float>(100, -0.125f)));
     PlayingVoice(mixer, MakeClip(std::vector<float>(100, 0.5f)));
-    for (float x : MixLeft(mixer, 50)) ASSERT_FLOAT_EQ(x, 0.625f);
+    for (float x : MixLeft(mixer, 50))
+        ASSERT_FLOAT_EQ(x, 0.625f);
 }
 
 TEST(Mixer, ALoudSumIsLimitedSmoothlyAndNeverClips) {
     Mixer mixer(kRate);
-    for (int i = 0; i < 8; ++i) PlayingVoice(mixer, MakeClip(Sine(4410, 40.0 + 13.0 * i, 1.0f)), true);
+    for (int i = 0; i < 8; ++i)
+        PlayingVoice(mixer, MakeClip(Sine(4410, 40.0 + 13.0 * i, 1.0f)), true);
     std::vector<float> out = MixLeft(mixer, 22050);
     double peak = 0.0;
     for (float x : out) {
@@ -260,12 +276,15 @@ TEST(Mixer, ALoudSumIsLimitedSmoothlyAndNeverClips) {
     // Once the din is gone, quiet sound passes untouched again.
     Mixer quiet(kRate);
     std::vector<VoiceId> loud;
-    for (int i = 0; i < 4; ++i) loud.push_back(PlayingVoice(quiet, MakeClip(std::vector<float>(64, 0.9f)), true));
+    for (int i = 0; i < 4; ++i)
+        loud.push_back(PlayingVoice(quiet, MakeClip(std::vector<float>(64, 0.9f)), true));
     MixLeft(quiet, 4410);
-    for (VoiceId v : loud) quiet.Stop(v);
+    for (VoiceId v : loud)
+        quiet.Stop(v);
     PlayingVoice(quiet, MakeClip(std::vector<float>(64, 0.3f)), true);
     out = MixLeft(quiet, kRate);  // the limiter's hold and release are well under a second
-    for (int k = kRate - 1000; k < kRate; ++k) ASSERT_FLOAT_EQ(out[k], 0.3f) << "frame " << k;
+    for (int k = kRate - 1000; k < kRate; ++k)
+        ASSERT_FLOAT_EQ(out[k], 0.3f) << "frame " << k;
 }
 
 TEST(Mixer, ADestroyedVoiceIdIsInert) {
@@ -282,7 +301,8 @@ TEST(Mixer, ADestroyedVoiceIdIsInert) {
     mixer.Play(old);
     EXPECT_FALSE(mixer.IsPlaying(old));
     EXPECT_FALSE(mixer.IsPlaying(fresh));
-    for (float x : MixLeft(mixer, 100)) ASSERT_EQ(x, 0.0f);
+    for (float x : MixLeft(mixer, 100))
+        ASSERT_EQ(x, 0.0f);
 
     mixer.SetClip(fresh, clip);
     mixer.Play(fresh);
@@ -290,7 +310,8 @@ TEST(Mixer, ADestroyedVoiceIdIsInert) {
     mixer.Stop(old);
     mixer.DestroyVoice(old);
     EXPECT_TRUE(mixer.IsPlaying(fresh));
-    for (float x : MixLeft(mixer, 100)) ASSERT_FLOAT_EQ(x, 0.25f);
+    for (float x : MixLeft(mixer, 100))
+        ASSERT_FLOAT_EQ(x, 0.25f);
     EXPECT_EQ(mixer.VoiceCount(), 1);
 
     // Id 0 is never a voice.
@@ -332,7 +353,8 @@ TEST(Mixer, SetClipWhilePlayingSwitchesToTheNewClipFromItsStart) {
     EXPECT_TRUE(mixer.IsPlaying(v));
     const std::vector<float> out = MixLeft(mixer, 1000);
     EXPECT_NEAR(out[0], 0.25f, 0.01f);  // old fading out + new
-    for (int k = kSettled; k < 1000; ++k) ASSERT_FLOAT_EQ(out[k], -0.25f);
+    for (int k = kSettled; k < 1000; ++k)
+        ASSERT_FLOAT_EQ(out[k], -0.25f);
 
     mixer.SetClip(v, nullptr);
     EXPECT_FALSE(mixer.IsPlaying(v));
@@ -350,7 +372,8 @@ TEST(Mixer, BadParametersAreTamed) {
     mixer.SetPitch(v, std::nanf(""));
     mixer.SetVolume(v, std::nanf(""));
     mixer.SetMasterVolume(std::nanf(""));
-    for (float x : MixLeft(mixer, 1000)) ASSERT_FLOAT_EQ(x, 0.25f);
+    for (float x : MixLeft(mixer, 1000))
+        ASSERT_FLOAT_EQ(x, 0.25f);
     mixer.SetVolume(v, -1.0f);
     const std::vector<float> out = MixLeft(mixer, 1000);
     EXPECT_EQ(out.back(), 0.0f);
@@ -362,13 +385,15 @@ TEST(Mixer, MixDoesNotAllocate) {
     Mixer mixer(kRate);
     std::vector<VoiceId> voices;
     for (int i = 0; i < 16; ++i) {
-        voices.push_back(PlayingVoice(mixer, MakeClip(Sine(500, 50.0 + i, 0.2f)), i % 2 == 0, 0.5f + 0.1f * i));
+        voices.push_back(
+            PlayingVoice(mixer, MakeClip(Sine(500, 50.0 + i, 0.2f)), i % 2 == 0, 0.5f + 0.1f * i));
     }
     mixer.Stop(voices[3]);
     mixer.Play(voices[4]);
     std::vector<float> out(2 * 512);
     test::AllocationCounter counter;
-    for (int block = 0; block < 50; ++block) mixer.Mix(out.data(), 512);
+    for (int block = 0; block < 50; ++block)
+        mixer.Mix(out.data(), 512);
     mixer.Skip(10000);
     EXPECT_EQ(counter.Count(), 0u);
 }
@@ -402,7 +427,8 @@ TEST(MixerAudio, RendersOfflineAndAdvancesWhenMuted) {
     EXPECT_FLOAT_EQ(out.back(), 0.25f);
 
     // Muted: nobody renders, but time still ends the one-shot.
-    for (int frame = 0; frame < 2; ++frame) audio.Advance(1.0 / 60.0);
+    for (int frame = 0; frame < 2; ++frame)
+        audio.Advance(1.0 / 60.0);
     EXPECT_TRUE(system.IsPlaying(v));
     audio.Advance(0.02);
     EXPECT_FALSE(system.IsPlaying(v));
@@ -419,10 +445,11 @@ SoundClip LoadShipped(const std::string& name) {
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
     EXPECT_FALSE(json.is_discarded()) << path;
     EXPECT_EQ(json.value("type", ""), "SoundClip") << path;
-    SynthSpec spec;
+    SynthRecipe recipe;
     std::string error;
-    EXPECT_TRUE(json.contains("synth") && SynthSpecFromJson(json["synth"], spec, error)) << path << ": " << error;
-    return Synthesize(spec, name);
+    EXPECT_TRUE(json.contains("synth") && SynthRecipeFromJson(json["synth"], recipe, error))
+        << path << ": " << error;
+    return Synthesize(recipe, name);
 }
 
 TEST(SoundSynth, IsDeterministic) {
@@ -432,10 +459,10 @@ TEST(SoundSynth, IsDeterministic) {
         EXPECT_EQ(a.name, name);
         EXPECT_EQ(a.samples, b.samples) << name;
     }
-    SynthSpec spec = SynthDefaults(SynthKind::Thump);
-    const SoundClip a = Synthesize(spec, "a");
-    spec.seed = 2;
-    const SoundClip b = Synthesize(spec, "b");
+    SynthRecipe recipe = SynthDefaults(SynthKind::Thump);
+    const SoundClip a = Synthesize(recipe, "a");
+    recipe.seed = 2;
+    const SoundClip b = Synthesize(recipe, "b");
     ASSERT_EQ(a.samples.size(), b.samples.size());
     EXPECT_NE(a.samples, b.samples);  // the seed changes the noise
 }
@@ -501,31 +528,31 @@ TEST(SoundSynth, ShippedClipsSoundDistinct) {
 
 TEST(SoundSynth, AKindAloneMakesAUsableClip) {
     for (const char* kind : {"thump", "metal", "click"}) {
-        SynthSpec spec;
+        SynthRecipe recipe;
         std::string error;
-        ASSERT_TRUE(SynthSpecFromJson(nlohmann::json{{"kind", kind}}, spec, error)) << error;
-        EXPECT_STREQ(ToString(spec.kind), kind);
-        const SoundClip clip = Synthesize(spec, kind);
+        ASSERT_TRUE(SynthRecipeFromJson(nlohmann::json{{"kind", kind}}, recipe, error)) << error;
+        EXPECT_STREQ(ToString(recipe.kind), kind);
+        const SoundClip clip = Synthesize(recipe, kind);
         const SignalStats st = Analyze(clip.samples, clip.sampleRate);
-        EXPECT_NEAR(st.peak, spec.gain, 1e-6) << kind;
+        EXPECT_NEAR(st.peak, recipe.gain, 1e-6) << kind;
         EXPECT_EQ(st.first, 0.0);
         EXPECT_EQ(st.last, 0.0);
     }
 }
 
 TEST(SoundSynth, JsonOverridesTheKindsDefaults) {
-    SynthSpec spec;
+    SynthRecipe recipe;
     std::string error;
     const auto json = nlohmann::json::parse(R"({"kind": "metal", "frequency": 1234.5, "partials": [1, 3],
         "seed": 4000000000, "sampleRate": 22050, "lowpass": 0})");
-    ASSERT_TRUE(SynthSpecFromJson(json, spec, error)) << error;
-    EXPECT_EQ(spec.kind, SynthKind::Metal);
-    EXPECT_FLOAT_EQ(spec.frequency, 1234.5f);
-    EXPECT_EQ(spec.partials, (std::vector<float>{1.0f, 3.0f}));
-    EXPECT_EQ(spec.seed, 4000000000u);
-    EXPECT_EQ(spec.sampleRate, 22050);
-    EXPECT_FLOAT_EQ(spec.decay, SynthDefaults(SynthKind::Metal).decay);
-    EXPECT_EQ(Synthesize(spec, "m").sampleRate, 22050);
+    ASSERT_TRUE(SynthRecipeFromJson(json, recipe, error)) << error;
+    EXPECT_EQ(recipe.kind, SynthKind::Metal);
+    EXPECT_FLOAT_EQ(recipe.frequency, 1234.5f);
+    EXPECT_EQ(recipe.partials, (std::vector<float>{1.0f, 3.0f}));
+    EXPECT_EQ(recipe.seed, 4000000000u);
+    EXPECT_EQ(recipe.sampleRate, 22050);
+    EXPECT_FLOAT_EQ(recipe.decay, SynthDefaults(SynthKind::Metal).decay);
+    EXPECT_EQ(Synthesize(recipe, "m").sampleRate, 22050);
 }
 
 TEST(SoundSynth, BadJsonGivesAnErrorNamingTheKey) {
@@ -555,29 +582,30 @@ TEST(SoundSynth, BadJsonGivesAnErrorNamingTheKey) {
         {R"({"kind": "thump", "attack": 1e300})", "\"attack\": 1e+300 is out of range"},
     };
     for (const Case& c : cases) {
-        SynthSpec spec = SynthDefaults(SynthKind::Click);
+        SynthRecipe recipe = SynthDefaults(SynthKind::Click);
         std::string error;
-        EXPECT_FALSE(SynthSpecFromJson(nlohmann::json::parse(c.json), spec, error)) << c.json;
+        EXPECT_FALSE(SynthRecipeFromJson(nlohmann::json::parse(c.json), recipe, error)) << c.json;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.json << "\n  gave: " << error;
-        EXPECT_EQ(spec.kind, SynthKind::Click) << "a failed parse leaves the spec alone: " << c.json;
+        EXPECT_EQ(recipe.kind, SynthKind::Click) << "a failed parse leaves the recipe alone: " << c.json;
     }
 }
 
 TEST(SoundSynth, AnySpecGivesAFiniteCleanClip) {
-    SynthSpec spec = SynthDefaults(SynthKind::Metal);
-    spec.duration = -1.0f;
-    spec.frequency = std::nanf("");
-    spec.decay = 1e9f;
-    spec.gain = 7.0f;
-    spec.partials = {};
-    spec.sampleRate = 0;
+    SynthRecipe recipe = SynthDefaults(SynthKind::Metal);
+    recipe.duration = -1.0f;
+    recipe.frequency = std::nanf("");
+    recipe.decay = 1e9f;
+    recipe.gain = 7.0f;
+    recipe.partials = {};
+    recipe.sampleRate = 0;
     std::string error;
-    EXPECT_FALSE(ValidateSynthSpec(spec, error));
+    EXPECT_FALSE(ValidateSynthRecipe(recipe, error));
     EXPECT_FALSE(error.empty());
-    const SoundClip clip = Synthesize(spec, "odd");
+    const SoundClip clip = Synthesize(recipe, "odd");
     ASSERT_FALSE(clip.samples.empty());
     EXPECT_GE(clip.sampleRate, 8000);
-    for (float x : clip.samples) ASSERT_TRUE(std::isfinite(x));
+    for (float x : clip.samples)
+        ASSERT_TRUE(std::isfinite(x));
     EXPECT_LE(Analyze(clip.samples, clip.sampleRate).peak, 1.0);
 }
 

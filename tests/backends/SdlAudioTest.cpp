@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/audio/SoundSynth.hpp"
@@ -22,10 +22,10 @@ namespace {
 std::shared_ptr<const SoundClip> LoadHit() {
     std::ifstream in(std::string(FF_ASSET_DIR) + "/sounds/Hit2.json");
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    SynthSpec spec;
+    SynthRecipe recipe;
     std::string error;
-    EXPECT_TRUE(SynthSpecFromJson(json["synth"], spec, error)) << error;
-    return std::make_shared<const SoundClip>(Synthesize(spec, "Hit2"));
+    EXPECT_TRUE(SynthRecipeFromJson(json["synth"], recipe, error)) << error;
+    return std::make_shared<const SoundClip>(Synthesize(recipe, "Hit2"));
 }
 
 std::vector<float> ReadFloats(const std::filesystem::path& path) {
@@ -39,7 +39,7 @@ std::vector<float> ReadFloats(const std::filesystem::path& path) {
 // SDL reads its driver choice from the environment when the audio subsystem
 // starts, so each test sets it before Open.
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         if (!file_.empty()) std::filesystem::remove(file_);
         ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SdlAudio left the audio subsystem running";
@@ -58,7 +58,8 @@ TEST_F(SdlAudioTest, PlayingAHitPutsItsSamplesInTheDiskDriversFile) {
     UseDiskDriver();
     const auto hit = LoadHit();
     float clipPeak = 0.0f;
-    for (float x : hit->samples) clipPeak = std::max(clipPeak, std::fabs(x));
+    for (float x : hit->samples)
+        clipPeak = std::max(clipPeak, std::fabs(x));
     {
         std::string error;
         std::unique_ptr<SdlAudio> audio = SdlAudio::Open(error);

@@ -28,16 +28,16 @@ namespace {
             return nullptr;
         }
         PathGuard guard(ctx, "synth");
-        SynthSpec spec;
+        SynthRecipe recipe;
         std::string error;
-        if (!SynthSpecFromJson(document["synth"], spec, error)) {
+        if (!SynthRecipeFromJson(document["synth"], recipe, error)) {
             ctx.Fail(error);
             return nullptr;
         }
         std::string name = ctx.File();
         if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
         if (name.ends_with(".json")) name.resize(name.size() - 5);
-        return std::make_shared<SoundClip>(Synthesize(spec, name));
+        return std::make_shared<SoundClip>(Synthesize(recipe, name));
     };
     return true;
 }();

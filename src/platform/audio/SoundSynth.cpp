@@ -13,29 +13,29 @@ namespace {
 
 struct FloatKey {
     const char* name;
-    float SynthSpec::*member;
+    float SynthRecipe::*member;
     float min;
     float max;
     const char* unit;
 };
 
-// Every number in a spec except sampleRate, seed and partials.
+// Every number in a recipe except sampleRate, seed and partials.
 constexpr FloatKey kFloatKeys[] = {
-    {"duration", &SynthSpec::duration, 0.005f, 5.0f, "s"},
-    {"frequency", &SynthSpec::frequency, 20.0f, 16000.0f, "Hz"},
-    {"sweep", &SynthSpec::sweep, -4.0f, 6.0f, "octaves"},
-    {"sweepTime", &SynthSpec::sweepTime, 0.0005f, 2.0f, "s"},
-    {"attack", &SynthSpec::attack, 0.0001f, 0.5f, "s"},
-    {"decay", &SynthSpec::decay, 0.0005f, 10.0f, "s"},
-    {"partialFalloff", &SynthSpec::partialFalloff, 0.0f, 1.0f, ""},
-    {"partialDamping", &SynthSpec::partialDamping, 0.0f, 4.0f, ""},
-    {"noise", &SynthSpec::noise, 0.0f, 10.0f, ""},
-    {"noiseFrequency", &SynthSpec::noiseFrequency, 20.0f, 20000.0f, "Hz"},
-    {"noiseQ", &SynthSpec::noiseQ, 0.1f, 20.0f, ""},
-    {"noiseDecay", &SynthSpec::noiseDecay, 0.0005f, 10.0f, "s"},
-    {"drive", &SynthSpec::drive, 0.0f, 20.0f, ""},
-    {"lowpass", &SynthSpec::lowpass, 0.0f, 20000.0f, "Hz"},
-    {"gain", &SynthSpec::gain, 0.01f, 1.0f, ""},
+    {"duration", &SynthRecipe::duration, 0.005f, 5.0f, "s"},
+    {"frequency", &SynthRecipe::frequency, 20.0f, 16000.0f, "Hz"},
+    {"sweep", &SynthRecipe::sweep, -4.0f, 6.0f, "octaves"},
+    {"sweepTime", &SynthRecipe::sweepTime, 0.0005f, 2.0f, "s"},
+    {"attack", &SynthRecipe::attack, 0.0001f, 0.5f, "s"},
+    {"decay", &SynthRecipe::decay, 0.0005f, 10.0f, "s"},
+    {"partialFalloff", &SynthRecipe::partialFalloff, 0.0f, 1.0f, ""},
+    {"partialDamping", &SynthRecipe::partialDamping, 0.0f, 4.0f, ""},
+    {"noise", &SynthRecipe::noise, 0.0f, 10.0f, ""},
+    {"noiseFrequency", &SynthRecipe::noiseFrequency, 20.0f, 20000.0f, "Hz"},
+    {"noiseQ", &SynthRecipe::noiseQ, 0.1f, 20.0f, ""},
+    {"noiseDecay", &SynthRecipe::noiseDecay, 0.0005f, 10.0f, "s"},
+    {"drive", &SynthRecipe::drive, 0.0f, 20.0f, ""},
+    {"lowpass", &SynthRecipe::lowpass, 0.0f, 20000.0f, "Hz"},
+    {"gain", &SynthRecipe::gain, 0.01f, 1.0f, ""},
 };
 constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 192000;
@@ -71,8 +71,8 @@ std::string Number(double v) {
 }
 
 std::string RangeError(const std::string& key, double value, double min, double max, const char* unit) {
-    std::string text = "\"" + key + "\": " + Number(value) + " is out of range [" + Number(min) + ", " +
-                       Number(max) + "]";
+    std::string text =
+        "\"" + key + "\": " + Number(value) + " is out of range [" + Number(min) + ", " + Number(max) + "]";
     if (unit && *unit) text += std::string(" ") + unit;
     return text;
 }
@@ -118,7 +118,7 @@ bool ReadWholeNumber(const nlohmann::json& j, const std::string& key, double min
 
 // PCG32 (O'Neill): a small, well-distributed generator owned by one call.
 class Pcg32 {
-public:
+  public:
     explicit Pcg32(uint64_t seed) {
         Next();
         state_ += seed;
@@ -134,14 +134,14 @@ public:
     // Uniform in [-1, 1).
     double Bipolar() { return static_cast<double>(Next() >> 8) * (2.0 / 16777216.0) - 1.0; }
 
-private:
+  private:
     uint64_t state_ = 0x853c49e6748fea9bULL;
 };
 
 // State-variable filter in the topology-preserving form (Zavalishin):
 // stable at every cutoff below Nyquist.
 class Svf {
-public:
+  public:
     Svf(double cutoff, double q, double sampleRate) {
         const double fc = std::min(cutoff, 0.49 * sampleRate);
         g_ = std::tan(std::numbers::pi * fc / sampleRate);
@@ -162,19 +162,21 @@ public:
     double Band() const { return band_; }
     double Low() const { return low_; }
 
-private:
+  private:
     double g_, k_, a1_, a2_, a3_;
     double ic1_ = 0.0, ic2_ = 0.0, band_ = 0.0, low_ = 0.0;
 };
 
 double Peak(const std::vector<double>& x) {
     double p = 0.0;
-    for (double v : x) p = std::max(p, std::fabs(v));
+    for (double v : x)
+        p = std::max(p, std::fabs(v));
     return p;
 }
 
 void Scale(std::vector<double>& x, double factor) {
-    for (double& v : x) v *= factor;
+    for (double& v : x)
+        v *= factor;
 }
 
 void NormalisePeak(std::vector<double>& x, double target) {
@@ -182,7 +184,7 @@ void NormalisePeak(std::vector<double>& x, double target) {
     if (p > 0.0) Scale(x, target / p);
 }
 
-SynthSpec Clamped(SynthSpec s) {
+SynthRecipe Clamped(SynthRecipe s) {
     for (const FloatKey& k : kFloatKeys) {
         float& v = s.*k.member;
         if (!std::isfinite(v)) v = SynthDefaults(s.kind).*k.member;
@@ -192,7 +194,8 @@ SynthSpec Clamped(SynthSpec s) {
     s.sampleRate = std::clamp(s.sampleRate, kMinSampleRate, kMaxSampleRate);
     if (s.partials.empty()) s.partials = {1.0f};
     if (s.partials.size() > kMaxPartials) s.partials.resize(kMaxPartials);
-    for (float& r : s.partials) r = std::isfinite(r) ? std::clamp(r, kMinPartialRatio, kMaxPartialRatio) : 1.0f;
+    for (float& r : s.partials)
+        r = std::isfinite(r) ? std::clamp(r, kMinPartialRatio, kMaxPartialRatio) : 1.0f;
     return s;
 }
 
@@ -200,9 +203,12 @@ SynthSpec Clamped(SynthSpec s) {
 
 const char* ToString(SynthKind kind) {
     switch (kind) {
-        case SynthKind::Thump: return "thump";
-        case SynthKind::Metal: return "metal";
-        case SynthKind::Click: return "click";
+        case SynthKind::Thump:
+            return "thump";
+        case SynthKind::Metal:
+            return "metal";
+        case SynthKind::Click:
+            return "click";
     }
     return "thump";
 }
@@ -217,8 +223,8 @@ bool SynthKindFromString(std::string_view text, SynthKind& kind) {
     return false;
 }
 
-SynthSpec SynthDefaults(SynthKind kind) {
-    SynthSpec s;
+SynthRecipe SynthDefaults(SynthKind kind) {
+    SynthRecipe s;
     s.kind = kind;
     switch (kind) {
         case SynthKind::Thump:
@@ -275,9 +281,9 @@ SynthSpec SynthDefaults(SynthKind kind) {
     return s;
 }
 
-bool ValidateSynthSpec(const SynthSpec& spec, std::string& error) {
+bool ValidateSynthRecipe(const SynthRecipe& recipe, std::string& error) {
     for (const FloatKey& k : kFloatKeys) {
-        const float v = spec.*k.member;
+        const float v = recipe.*k.member;
         if (!std::isfinite(v)) {
             error = std::string("\"") + k.name + "\": expected a finite number";
             return false;
@@ -287,31 +293,32 @@ bool ValidateSynthSpec(const SynthSpec& spec, std::string& error) {
             return false;
         }
     }
-    if (spec.lowpass > 0.0f && spec.lowpass < kMinLowpass) {
-        error = "\"lowpass\": " + Number(spec.lowpass) + " Hz is too low (0 turns it off, else at least " +
+    if (recipe.lowpass > 0.0f && recipe.lowpass < kMinLowpass) {
+        error = "\"lowpass\": " + Number(recipe.lowpass) + " Hz is too low (0 turns it off, else at least " +
                 Number(kMinLowpass) + " Hz)";
         return false;
     }
-    if (spec.sampleRate < kMinSampleRate || spec.sampleRate > kMaxSampleRate) {
-        error = RangeError("sampleRate", spec.sampleRate, kMinSampleRate, kMaxSampleRate, "Hz");
+    if (recipe.sampleRate < kMinSampleRate || recipe.sampleRate > kMaxSampleRate) {
+        error = RangeError("sampleRate", recipe.sampleRate, kMinSampleRate, kMaxSampleRate, "Hz");
         return false;
     }
-    if (spec.partials.empty() || spec.partials.size() > kMaxPartials) {
+    if (recipe.partials.empty() || recipe.partials.size() > kMaxPartials) {
         error = "\"partials\": expected 1 to " + std::to_string(kMaxPartials) + " ratios, got " +
-                std::to_string(spec.partials.size());
+                std::to_string(recipe.partials.size());
         return false;
     }
-    for (size_t i = 0; i < spec.partials.size(); ++i) {
-        const float r = spec.partials[i];
+    for (size_t i = 0; i < recipe.partials.size(); ++i) {
+        const float r = recipe.partials[i];
         if (!std::isfinite(r) || r < kMinPartialRatio || r > kMaxPartialRatio) {
-            error = RangeError("partials[" + std::to_string(i) + "]", r, kMinPartialRatio, kMaxPartialRatio, "");
+            error =
+                RangeError("partials[" + std::to_string(i) + "]", r, kMinPartialRatio, kMaxPartialRatio, "");
             return false;
         }
     }
     return true;
 }
 
-bool SynthSpecFromJson(const nlohmann::json& json, SynthSpec& spec, std::string& error) {
+bool SynthRecipeFromJson(const nlohmann::json& json, SynthRecipe& recipe, std::string& error) {
     if (!json.is_object()) {
         error = std::string("synth description: expected an object, got ") + JsonTypeName(json);
         return false;
@@ -331,7 +338,7 @@ bool SynthSpecFromJson(const nlohmann::json& json, SynthSpec& spec, std::string&
         return false;
     }
 
-    SynthSpec s = SynthDefaults(kind);
+    SynthRecipe s = SynthDefaults(kind);
     for (const auto& item : json.items()) {
         const std::string& key = item.key();
         const nlohmann::json& value = item.value();
@@ -377,13 +384,13 @@ bool SynthSpecFromJson(const nlohmann::json& json, SynthSpec& spec, std::string&
         }
         s.*(known->member) = static_cast<float>(v);
     }
-    if (!ValidateSynthSpec(s, error)) return false;
-    spec = std::move(s);
+    if (!ValidateSynthRecipe(s, error)) return false;
+    recipe = std::move(s);
     return true;
 }
 
-SoundClip Synthesize(const SynthSpec& input, std::string name) {
-    const SynthSpec s = Clamped(input);
+SoundClip Synthesize(const SynthRecipe& input, std::string name) {
+    const SynthRecipe s = Clamped(input);
     const double rate = s.sampleRate;
     const size_t n = std::max<size_t>(2, static_cast<size_t>(std::lround(s.duration * rate)));
     const double nyquistGuard = 0.45 * rate;
@@ -411,7 +418,8 @@ SoundClip Synthesize(const SynthSpec& input, std::string name) {
     if (s.drive > 0.0f) {
         const double d = s.drive;
         const double norm = 1.0 / std::tanh(d);
-        for (double& v : body) v = std::tanh(d * v) * norm;
+        for (double& v : body)
+            v = std::tanh(d * v) * norm;
     }
 
     // Noise band: seeded white noise through a band-pass, decaying fast.
@@ -426,7 +434,8 @@ SoundClip Synthesize(const SynthSpec& input, std::string name) {
             noise[i] = band.Band() * std::exp(-t / s.noiseDecay);
         }
         NormalisePeak(noise, s.noise);
-        for (size_t i = 0; i < n; ++i) mix[i] += noise[i];
+        for (size_t i = 0; i < n; ++i)
+            mix[i] += noise[i];
     }
 
     // Attack: a raised-cosine rise from exactly zero.
@@ -476,7 +485,8 @@ SoundClip Synthesize(const SynthSpec& input, std::string name) {
             windowSum += window[i];
         }
         const double k = mean / windowSum;
-        for (size_t i = 0; i < n; ++i) mix[i] -= k * window[i];
+        for (size_t i = 0; i < n; ++i)
+            mix[i] -= k * window[i];
     }
 
     NormalisePeak(mix, s.gain);

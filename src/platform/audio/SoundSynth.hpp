@@ -1,8 +1,8 @@
 #pragma once
 // Sound clips synthesised at start-up from a few numbers, so the game ships
 // no binary sound files. An asset `{"type": "SoundClip", "synth": {...}}`
-// holds a SynthSpec; the asset loader hands the `synth` object to
-// SynthSpecFromJson and the result to Synthesize.
+// holds a SynthRecipe; the asset loader hands the `synth` object to
+// SynthRecipeFromJson and the result to Synthesize.
 //
 // One model makes every sound: a body of sine partials whose pitch falls from
 // `sweep` octaves above `frequency` towards it (optionally saturated by
@@ -30,42 +30,42 @@ enum class SynthKind { Thump, Metal, Click };
 const char* ToString(SynthKind kind);
 bool SynthKindFromString(std::string_view text, SynthKind& kind);
 
-struct SynthSpec {
+struct SynthRecipe {
     SynthKind kind = SynthKind::Thump;
     int sampleRate = 44100;
-    float duration = 0.25f;            // s, length of the clip
-    float frequency = 80.0f;           // Hz, where the first partial settles
-    float sweep = 0.0f;                // octaves above `frequency` the body starts at
-    float sweepTime = 0.03f;           // s, the sweep falls by 1/e in this time
-    float attack = 0.001f;             // s, rise from silence (raised cosine)
-    float decay = 0.1f;                // s, the body falls by 1/e in this time
-    std::vector<float> partials{1.0f}; // frequency ratios of the body's partials
-    float partialFalloff = 0.7f;       // partial i starts at falloff^i
-    float partialDamping = 0.0f;       // partial i decays in decay / ratio^damping
-    float noise = 0.0f;                // noise band level relative to the body
-    float noiseFrequency = 2000.0f;    // Hz, centre of the noise band
-    float noiseQ = 0.8f;               // narrowness of the band
-    float noiseDecay = 0.02f;          // s, the noise falls by 1/e in this time
-    float drive = 0.0f;                // tanh saturation of the body, 0 = clean
-    float lowpass = 0.0f;              // Hz, final low-pass cutoff, 0 = off
-    float gain = 0.8f;                 // peak of the finished clip
-    uint32_t seed = 1;                 // noise seed
+    float duration = 0.25f;             // s, length of the clip
+    float frequency = 80.0f;            // Hz, where the first partial settles
+    float sweep = 0.0f;                 // octaves above `frequency` the body starts at
+    float sweepTime = 0.03f;            // s, the sweep falls by 1/e in this time
+    float attack = 0.001f;              // s, rise from silence (raised cosine)
+    float decay = 0.1f;                 // s, the body falls by 1/e in this time
+    std::vector<float> partials{1.0f};  // frequency ratios of the body's partials
+    float partialFalloff = 0.7f;        // partial i starts at falloff^i
+    float partialDamping = 0.0f;        // partial i decays in decay / ratio^damping
+    float noise = 0.0f;                 // noise band level relative to the body
+    float noiseFrequency = 2000.0f;     // Hz, centre of the noise band
+    float noiseQ = 0.8f;                // narrowness of the band
+    float noiseDecay = 0.02f;           // s, the noise falls by 1/e in this time
+    float drive = 0.0f;                 // tanh saturation of the body, 0 = clean
+    float lowpass = 0.0f;               // Hz, final low-pass cutoff, 0 = off
+    float gain = 0.8f;                  // peak of the finished clip
+    uint32_t seed = 1;                  // noise seed
 };
 
 // The starting values for a kind (what a JSON description overrides).
-SynthSpec SynthDefaults(SynthKind kind);
+SynthRecipe SynthDefaults(SynthKind kind);
 
 // Range checks with the JSON key names; false with the reason on the first
 // bad value.
-bool ValidateSynthSpec(const SynthSpec& spec, std::string& error);
+bool ValidateSynthRecipe(const SynthRecipe& recipe, std::string& error);
 
 // Reads a `synth` object: "kind" is required and sets the defaults, every
 // other key is optional; unknown keys, wrong types and out-of-range values
-// fail with an error naming the key. `spec` is only written on success.
-bool SynthSpecFromJson(const nlohmann::json& json, SynthSpec& spec, std::string& error);
+// fail with an error naming the key. `recipe` is only written on success.
+bool SynthRecipeFromJson(const nlohmann::json& json, SynthRecipe& recipe, std::string& error);
 
-// Renders the clip (mono float at spec.sampleRate). Out-of-range values are
-// clamped, so any spec gives a finite, clean clip.
-SoundClip Synthesize(const SynthSpec& spec, std::string name);
+// Renders the clip (mono float at recipe.sampleRate). Out-of-range values are
+// clamped, so any recipe gives a finite, clean clip.
+SoundClip Synthesize(const SynthRecipe& recipe, std::string name);
 
 }  // namespace ff

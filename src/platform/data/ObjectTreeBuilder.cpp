@@ -9,8 +9,8 @@ namespace ff {
 
 namespace {
 
-bool CheckKeys(const Json& spec, LoadContext& ctx, std::initializer_list<std::string_view> allowed) {
-    for (const auto& [key, value] : spec.items()) {
+bool CheckKeys(const Json& desc, LoadContext& ctx, std::initializer_list<std::string_view> allowed) {
+    for (const auto& [key, value] : desc.items()) {
         bool known = false;
         for (std::string_view a : allowed)
             known = known || key == a;
@@ -23,43 +23,43 @@ bool CheckKeys(const Json& spec, LoadContext& ctx, std::initializer_list<std::st
 }
 
 template <typename T>
-bool ReadOptional(const Json& spec, const char* key, T& out, LoadContext& ctx) {
-    if (!spec.contains(key)) return true;
+bool ReadOptional(const Json& desc, const char* key, T& out, LoadContext& ctx) {
+    if (!desc.contains(key)) return true;
     PathGuard guard(ctx, key);
-    return Codec<T>::Read(spec[key], out, ctx);
+    return Codec<T>::Read(desc[key], out, ctx);
 }
 
 }  // namespace
 
-std::unique_ptr<SceneObject> ObjectTreeBuilder::Create(const Json& spec, IdScope& scope) {
-    if (!spec.is_object()) {
-        ctx_.Fail(std::string("expected an object, got ") + JsonKind(spec));
+std::unique_ptr<SceneObject> ObjectTreeBuilder::Create(const Json& desc, IdScope& scope) {
+    if (!desc.is_object()) {
+        ctx_.Fail(std::string("expected an object, got ") + JsonKind(desc));
         return nullptr;
     }
-    if (spec.contains("template")) return CreateFromTemplate(spec, scope);
+    if (desc.contains("template")) return CreateFromTemplate(desc, scope);
     if (!CheckKeys(
-            spec, ctx_,
+            desc, ctx_,
             {"name", "id", "tag", "active", "position", "rotation", "scale", "components", "children"}))
         return nullptr;
     std::string name = "Object";
-    if (!ReadOptional(spec, "name", name, ctx_)) return nullptr;
+    if (!ReadOptional(desc, "name", name, ctx_)) return nullptr;
     auto object = ctx_.GetWorld()->CreateDetached(name);
     bool active = true;
-    if (!ReadOptional(spec, "tag", object->tag, ctx_) || !ReadOptional(spec, "active", active, ctx_) ||
-        !ReadPlacement(spec, *object) || !RegisterId(spec, *object, scope) ||
-        !AddComponents(spec, *object, scope) || !AddChildren(spec, *object, scope))
+    if (!ReadOptional(desc, "tag", object->tag, ctx_) || !ReadOptional(desc, "active", active, ctx_) ||
+        !ReadPlacement(desc, *object) || !RegisterId(desc, *object, scope) ||
+        !AddComponents(desc, *object, scope) || !AddChildren(desc, *object, scope))
         return nullptr;
     object->SetActive(active);
     return object;
 }
 
-bool ObjectTreeBuilder::ReadPlacement(const Json& spec, SceneObject& object) {
+bool ObjectTreeBuilder::ReadPlacement(const Json& desc, SceneObject& object) {
     Node& node = object.GetNode();
     Vec3 position = node.LocalPosition();
     Quat rotation = node.LocalRotation();
     Vec3 scale = node.LocalScale();
-    if (!ReadOptional(spec, "position", position, ctx_) || !ReadOptional(spec, "rotation", rotation, ctx_) ||
-        !ReadOptional(spec, "scale", scale, ctx_))
+    if (!ReadOptional(desc, "position", position, ctx_) || !ReadOptional(desc, "rotation", rotation, ctx_) ||
+        !ReadOptional(desc, "scale", scale, ctx_))
         return false;
     node.SetLocalPosition(position);
     node.SetLocalRotation(rotation);
@@ -67,10 +67,10 @@ bool ObjectTreeBuilder::ReadPlacement(const Json& spec, SceneObject& object) {
     return true;
 }
 
-bool ObjectTreeBuilder::RegisterId(const Json& spec, SceneObject& object, IdScope& scope) {
-    if (!spec.contains("id")) return true;
+bool ObjectTreeBuilder::RegisterId(const Json& desc, SceneObject& object, IdScope& scope) {
+    if (!desc.contains("id")) return true;
     PathGuard guard(ctx_, "id");
-    const Json& id = spec["id"];
+    const Json& id = desc["id"];
     if (!id.is_string() || id.get<std::string>().empty() ||
         id.get<std::string>().find_first_of(".:# ") != std::string::npos)
         return ctx_.Fail("expected an id: a non-empty string without '.', ':', '#' or spaces");
@@ -80,10 +80,10 @@ bool ObjectTreeBuilder::RegisterId(const Json& spec, SceneObject& object, IdScop
     return true;
 }
 
-bool ObjectTreeBuilder::AddComponents(const Json& spec, SceneObject& object, IdScope& scope) {
-    if (!spec.contains("components")) return true;
+bool ObjectTreeBuilder::AddComponents(const Json& desc, SceneObject& object, IdScope& scope) {
+    if (!desc.contains("components")) return true;
     PathGuard guard(ctx_, "components");
-    const Json& list = spec["components"];
+    const Json& list = desc["components"];
     if (!list.is_array())
         return ctx_.Fail(std::string("expected a list of components, got ") + JsonKind(list));
     for (size_t i = 0; i < list.size(); ++i) {
@@ -107,10 +107,10 @@ bool ObjectTreeBuilder::AddComponents(const Json& spec, SceneObject& object, IdS
     return true;
 }
 
-bool ObjectTreeBuilder::AddChildren(const Json& spec, SceneObject& object, IdScope& scope) {
-    if (!spec.contains("children")) return true;
+bool ObjectTreeBuilder::AddChildren(const Json& desc, SceneObject& object, IdScope& scope) {
+    if (!desc.contains("children")) return true;
     PathGuard guard(ctx_, "children");
-    const Json& list = spec["children"];
+    const Json& list = desc["children"];
     if (!list.is_array()) return ctx_.Fail(std::string("expected a list of objects, got ") + JsonKind(list));
     for (size_t i = 0; i < list.size(); ++i) {
         PathGuard item(ctx_, i);
@@ -121,13 +121,13 @@ bool ObjectTreeBuilder::AddChildren(const Json& spec, SceneObject& object, IdSco
     return true;
 }
 
-std::unique_ptr<SceneObject> ObjectTreeBuilder::CreateFromTemplate(const Json& spec, IdScope& outer) {
-    if (!CheckKeys(spec, ctx_,
+std::unique_ptr<SceneObject> ObjectTreeBuilder::CreateFromTemplate(const Json& desc, IdScope& outer) {
+    if (!CheckKeys(desc, ctx_,
                    {"template", "name", "id", "tag", "active", "position", "rotation", "scale", "components",
                     "children", "overrides"}))
         return nullptr;
     TemplateRef pattern;
-    if (!ReadOptional(spec, "template", pattern, ctx_)) return nullptr;
+    if (!ReadOptional(desc, "template", pattern, ctx_)) return nullptr;
     const auto* json = dynamic_cast<const JsonTemplate*>(pattern.get());
     if (!json) {
         ctx_.Fail("expected a template made from JSON");
@@ -146,20 +146,20 @@ std::unique_ptr<SceneObject> ObjectTreeBuilder::CreateFromTemplate(const Json& s
     if (!root) return nullptr;
 
     bool active = root->ActiveSelf();
-    if (!ReadOptional(spec, "name", root->name, ctx_) || !ReadOptional(spec, "tag", root->tag, ctx_) ||
-        !ReadOptional(spec, "active", active, ctx_) || !ReadPlacement(spec, *root) ||
-        !RegisterId(spec, *root, outer) || !AddComponents(spec, *root, outer) ||
-        !AddChildren(spec, *root, outer))
+    if (!ReadOptional(desc, "name", root->name, ctx_) || !ReadOptional(desc, "tag", root->tag, ctx_) ||
+        !ReadOptional(desc, "active", active, ctx_) || !ReadPlacement(desc, *root) ||
+        !RegisterId(desc, *root, outer) || !AddComponents(desc, *root, outer) ||
+        !AddChildren(desc, *root, outer))
         return nullptr;
     root->SetActive(active);
-    if (spec.contains("id")) {
-        const std::string prefix = spec["id"].get<std::string>() + ".";
+    if (desc.contains("id")) {
+        const std::string prefix = desc["id"].get<std::string>() + ".";
         for (const auto& [id, object] : inner.ids)
             outer.ids[prefix + id] = object;
     }
-    if (spec.contains("overrides")) {
+    if (desc.contains("overrides")) {
         PathGuard guard(ctx_, "overrides");
-        if (!ApplyOverrides(spec["overrides"], inner, outer)) return nullptr;
+        if (!ApplyOverrides(desc["overrides"], inner, outer)) return nullptr;
     }
     return root;
 }
@@ -201,7 +201,7 @@ bool ObjectTreeBuilder::ReadFields() {
         ctx_.SetFile(p.file);
         ctx_.RestorePath(p.path);
         ctx_.SetScope(p.scope);
-        if (!p.type->ReadFields(p.component, *p.spec, ctx_, {"type", "enabled"})) return false;
+        if (!p.type->ReadFields(p.component, *p.desc, ctx_, {"type", "enabled"})) return false;
     }
     if (!Validate()) return false;
     pending_.clear();
@@ -215,7 +215,8 @@ bool ObjectTreeBuilder::Validate() {
         // A template copy with overrides lists its component again; check it once,
         // at its last entry, so a bad override is reported where it is written.
         bool later = false;
-        for (size_t j = i + 1; j < pending_.size() && !later; ++j) later = pending_[j].component == p.component;
+        for (size_t j = i + 1; j < pending_.size() && !later; ++j)
+            later = pending_[j].component == p.component;
         if (later) continue;
         const std::string problem = p.type->validate(p.component);
         if (problem.empty()) continue;

@@ -1,7 +1,7 @@
 #pragma once
 // Scene files: assets/scenes/<Name>.json, registered in the world's catalog
 // under <Name>.
-//   { "settings": { "timeScale": 1, "physics": {...} }, "objects": [ ...object specs ] }
+//   { "settings": { "timeScale": 1, "physics": {...} }, "objects": [ ...object descriptions ] }
 // Scene-wide settings are read by handlers that engine modules register.
 
 #include <functional>

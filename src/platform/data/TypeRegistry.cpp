@@ -32,7 +32,8 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    for (const auto& [name, info] : byName_)
+        out.push_back(info.get());
     return out;
 }
 
@@ -76,12 +77,14 @@ BoundCall TypeInfo::Bind(std::string_view operationName, const Json& args, LoadC
     return {};
 }
 
-bool TypeInfo::ReadFields(void* owner, const Json& spec, LoadContext& ctx,
+bool TypeInfo::ReadFields(void* owner, const Json& desc, LoadContext& ctx,
                           std::initializer_list<std::string_view> skip) const {
-    if (!spec.is_object()) return ctx.Fail("expected an object of " + name + " fields, got " + JsonKind(spec));
-    for (const auto& [key, value] : spec.items()) {
+    if (!desc.is_object())
+        return ctx.Fail("expected an object of " + name + " fields, got " + JsonKind(desc));
+    for (const auto& [key, value] : desc.items()) {
         bool isSkipped = false;
-        for (std::string_view s : skip) isSkipped = isSkipped || key == s;
+        for (std::string_view s : skip)
+            isSkipped = isSkipped || key == s;
         if (isSkipped) continue;
         const FieldInfo* field = FindField(key);
         if (!field) {
@@ -96,7 +99,8 @@ bool TypeInfo::ReadFields(void* owner, const Json& spec, LoadContext& ctx,
 
 Json TypeInfo::WriteFields(const void* owner) const {
     Json out = Json::object();
-    for (const FieldInfo& f : fields) out[f.name] = f.write(owner);
+    for (const FieldInfo& f : fields)
+        out[f.name] = f.write(owner);
     return out;
 }
 

@@ -63,24 +63,26 @@ struct TypeInfo {
     bool HasOperation(std::string_view operationName) const;
     // Binds `operationName` with `args`, trying overloads in registration order.
     BoundCall Bind(std::string_view operationName, const Json& args, LoadContext& ctx) const;
-    // Reads every key of `spec` into `owner` (keys in `skip` are the loader's own).
-    bool ReadFields(void* owner, const Json& spec, LoadContext& ctx,
+    // Reads every key of `desc` into `owner` (keys in `skip` are the loader's own).
+    bool ReadFields(void* owner, const Json& desc, LoadContext& ctx,
                     std::initializer_list<std::string_view> skip = {}) const;
     Json WriteFields(const void* owner) const;
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Instance();
 
     TypeInfo& Add(TypeInfo::Kind kind, std::string name, std::type_index type);
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     template <typename T>
-    const TypeInfo* Of() const { return Find(std::type_index(typeid(T))); }
+    const TypeInfo* Of() const {
+        return Find(std::type_index(typeid(T)));
+    }
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };
