@@ -7,14 +7,14 @@ sim="$1/src/app/fistfight-sim"
 table=""
 fail() { echo "FAIL: $*" >&2; echo "$table" >&2; exit 1; }
 # Runs the simulator; a failed run says how it ended and what it wrote.
-sim() {
+run_sim() {
     local out code=0
     out=$("$sim" "$@" 2>&1) || code=$?
     (( code == 0 )) || fail "fistfight-sim $* exited with $code: $out"
     printf '%s\n' "$out"
 }
 
-table=$(sim --fights 3 --seed 7)
+table=$(run_sim --fights 3 --seed 7)
 first=$(head -1 <<<"$table")
 [[ "$first" == "fights: 3  scene: Fight  opponent: (scene's)  seed: 7" ]] || fail "header: $first"
 sed -n 2p <<<"$table" | grep -Eq '^ +player +opponent$' || fail "column heads"
@@ -27,7 +27,7 @@ wins=$(awk '/^wins/ {print $2 + $3}' <<<"$table")
 timeouts=$(awk '/^timeouts/ {print $2}' <<<"$table")
 (( wins + timeouts == 3 )) || fail "wins $wins + timeouts $timeouts != 3"
 
-again=$(sim --fights 3 --seed 7)
+again=$(run_sim --fights 3 --seed 7)
 [[ "$again" == "$table" ]] || fail "the same seed played differently: $again"
 
 set +e
