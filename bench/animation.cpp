@@ -25,7 +25,8 @@ std::shared_ptr<const ff::AnimationController> LoadAsset(const char* name) {
     text << in.rdbuf();
     auto controller = std::make_shared<ff::AnimationController>();
     std::string error;
-    if (!ff::AnimationControllerFromJson(nlohmann::json::parse(text.str(), nullptr, true, true), *controller, error)) {
+    if (!ff::AnimationControllerFromJson(nlohmann::json::parse(text.str(), nullptr, true, true), *controller,
+                                         error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         std::exit(1);
     }
@@ -44,7 +45,8 @@ void BM_FighterUpdateAndSample(benchmark::State& state) {
     ff::AnimationStateMachine machine(LoadAsset("PrototypeFighter.json"));
     ff::AnimationPose pose;
     int frame = 0;
-    for (auto _ : state) Frame(machine, pose, frame++);
+    for (auto _ : state)
+        Frame(machine, pose, frame++);
 }
 BENCHMARK(BM_FighterUpdateAndSample);
 
@@ -73,8 +75,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -84,7 +90,8 @@ int main(int argc, char** argv) {
     ff::AnimationStateMachine machine(LoadAsset("PrototypeFighter.json"));
     ff::AnimationPose pose;
     const long before = allocations.load();
-    for (int frame = 0; frame < 10000; ++frame) Frame(machine, pose, frame);
+    for (int frame = 0; frame < 10000; ++frame)
+        Frame(machine, pose, frame);
     std::printf("animation_heap_allocations_per_10000_frames: %ld\n", allocations.load() - before);
     return 0;
 }

@@ -25,17 +25,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace ff {
 namespace {
 
 class Mover : public Component {
-public:
+  public:
     Vec3 target{10, 0, 10};
 
-protected:
+  protected:
     void EveryFrame() override {
         Node& n = GetNode();
         n.SetWorldPosition(MoveTowards(n.WorldPosition(), target, FrameTime()));
@@ -44,12 +48,12 @@ protected:
 };
 
 class Pulse : public Component {
-public:
+  public:
     Signal<int> pulsed;
     int heard = 0;
     void Hear(int v) { heard += v; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override {
         pulsed.Subscribe(this, &Pulse::Hear);
         pulsed.Subscribe(this, &Pulse::Hear);
@@ -58,10 +62,12 @@ protected:
     }
     void AfterFrame() override { pulsed.Raise(1); }
     Sequence Beat() {
-        for (;;) co_await NextFrame();
+        for (;;)
+            co_await NextFrame();
     }
     Sequence Slow() {
-        for (;;) co_await WaitSeconds(0.1f);
+        for (;;)
+            co_await WaitSeconds(0.1f);
     }
 };
 
@@ -90,12 +96,14 @@ int main() {
     using Clock = std::chrono::steady_clock;
     ff::TestWorld world;
     ff::Build(world.GetWorld());
-    for (int i = 0; i < 120; ++i) world.Step(1.0f / 60.0f);  // warm up: starts, list compaction
+    for (int i = 0; i < 120; ++i)
+        world.Step(1.0f / 60.0f);  // warm up: starts, list compaction
 
     constexpr int kFrames = 600;
     const long long allocationsBefore = allocations.load();
     const auto start = Clock::now();
-    for (int i = 0; i < kFrames; ++i) world.Step(1.0f / 60.0f);
+    for (int i = 0; i < kFrames; ++i)
+        world.Step(1.0f / 60.0f);
     const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     const long long allocationsDuring = allocations.load() - allocationsBefore;
 

@@ -14,11 +14,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/MathHelpers.hpp"
-#include "platform/physics/bullet/BulletWorld.hpp"
-#include "platform/physics/bullet/LayerPairFilter.hpp"
 #include "platform/physics/Colliders.hpp"
 #include "platform/physics/PhysicsBody.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/bullet/BulletWorld.hpp"
+#include "platform/physics/bullet/LayerPairFilter.hpp"
 #include "platform/scene/World.hpp"
 
 namespace ff {

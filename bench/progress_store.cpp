@@ -23,7 +23,8 @@ void BM_SetInt(benchmark::State& state) {
     {
         auto store = ff::SqliteProgressStore::Open(folder + "/progress.db", log);
         int value = 0;
-        for (auto _ : state) store->SetInt("Money", ++value);
+        for (auto _ : state)
+            store->SetInt("Money", ++value);
     }
     std::filesystem::remove_all(folder);
 }
@@ -35,7 +36,8 @@ void BM_GetInt(benchmark::State& state) {
     {
         auto store = ff::SqliteProgressStore::Open(folder + "/progress.db", log);
         store->SetInt("Money", 5);
-        for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("Money"));
+        for (auto _ : state)
+            benchmark::DoNotOptimize(store->GetInt("Money"));
     }
     std::filesystem::remove_all(folder);
 }
@@ -46,12 +48,13 @@ void BM_OpenWithSevenKeys(benchmark::State& state) {
     ff::RecordingLog log;
     {
         auto store = ff::SqliteProgressStore::Open(folder + "/progress.db", log);
-        for (const char* key : {"Money", "LevelsComplete", "Tutorial", "HealthLevel", "SpeedLevel", "ForceLevel",
-                                "Coins"}) {
+        for (const char* key :
+             {"Money", "LevelsComplete", "Tutorial", "HealthLevel", "SpeedLevel", "ForceLevel", "Coins"}) {
             store->SetInt(key, 3);
         }
     }
-    for (auto _ : state) benchmark::DoNotOptimize(ff::SqliteProgressStore::Open(folder + "/progress.db", log));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ff::SqliteProgressStore::Open(folder + "/progress.db", log));
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_OpenWithSevenKeys)->Unit(benchmark::kMicrosecond);

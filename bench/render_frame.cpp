@@ -49,7 +49,7 @@ struct Fighter {
     Vec3 home;
     float facing;  // +1 looks along +z, -1 along -z
     Rgba body, fist;
-    float pull;    // 0..1 how far the right fist is pulled back (negative: thrown)
+    float pull;  // 0..1 how far the right fist is pulled back (negative: thrown)
 };
 
 void AddFighter(ff::RenderFrame& f, const Fighter& k, float t) {
@@ -61,7 +61,8 @@ void AddFighter(ff::RenderFrame& f, const Fighter& k, float t) {
     f.shadows.push_back({k.home, 0.95f, 0.38f});
     for (int side = -1; side <= 1; side += 2) {
         const float reach = side > 0 ? k.pull : 0.15f * std::sin(t * 2.0f);
-        const Vec3 fist = base + Vec3{0.95f * static_cast<float>(side), 1.25f, k.facing * (0.75f - 0.45f * reach)};
+        const Vec3 fist =
+            base + Vec3{0.95f * static_cast<float>(side), 1.25f, k.facing * (0.75f - 0.45f * reach)};
         const Vec3 shoulder = base + Vec3{0.5f * static_cast<float>(side), 1.45f, 0};
         const Vec3 arm[2] = {shoulder, fist};
         f.AddLine(arm, 0.16f, Rgba{k.body.r * 0.7f, k.body.g * 0.7f, k.body.b * 0.7f, 1});
@@ -132,7 +133,8 @@ void BuildFightFrame(ff::RenderFrame& f, int width, int height, float t) {
     AddRect(f, W * 0.5f - 330, 200, 660, 130, 30, {1, 1, 1, 0.82f});
     AddText(f, "Hold to pull a fist back,\nrelease to throw it!", W * 0.5f - 330, 200, 660, 130, 44,
             {0.12f, 0.14f, 0.22f, 1}, ff::TextAlign::Center, false);
-    AddText(f, "-24", W * 0.5f + 40, H * 0.52f, 200, 80, 72, {1, 0.9f, 0.25f, 1}, ff::TextAlign::Center, true);
+    AddText(f, "-24", W * 0.5f + 40, H * 0.52f, 200, 80, 72, {1, 0.9f, 0.25f, 1}, ff::TextAlign::Center,
+            true);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ packages=(build-essential cmake pkg-config libbullet-dev libsdl2-dev libgl-dev l
   libgl1-mesa-dri libstb-dev fonts-dejavu-core nlohmann-json3-dev libsqlite3-dev
   libgtest-dev googletest libbenchmark-dev)
 if [[ "${1:-}" == "--with-test-tools" ]]; then
-  packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev xvfb xauth)
+  packages+=(clang-14 clang-format-14 libclang-rt-14-dev libfuzzer-14-dev xvfb xauth)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -13,7 +13,7 @@
 namespace ff {
 
 class AIConfig {
-public:
+  public:
     static void Describe(TypeBuilder<AIConfig>& type);
 
     const std::string& EnemyName() const { return enemyName; }
@@ -35,7 +35,7 @@ public:
     float MaxDistance() const { return maxDistance; }
     const std::shared_ptr<const CharacterSkinConfig>& SkinConfig() const { return skinConfig; }
 
-private:
+  private:
     std::string enemyName;
     int32_t reward = 0;
     float pullForce = 0.0f;

@@ -9,14 +9,14 @@
 namespace ff {
 
 class CharacterSkinConfig {
-public:
+  public:
     static void Describe(TypeBuilder<CharacterSkinConfig>& type);
 
     const std::shared_ptr<const SurfaceMaterial>& FistMaterial() const { return fistMaterial; }
     const std::shared_ptr<const SurfaceMaterial>& HeadMaterial() const { return headMaterial; }
     const std::shared_ptr<const SurfaceMaterial>& HandsMaterial() const { return handsMaterial; }
 
-private:
+  private:
     std::shared_ptr<const SurfaceMaterial> fistMaterial;
     std::shared_ptr<const SurfaceMaterial> headMaterial;
     std::shared_ptr<const SurfaceMaterial> handsMaterial;

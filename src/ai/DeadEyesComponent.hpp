@@ -9,11 +9,11 @@
 namespace ff {
 
 class DeadEyesComponent : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<DeadEyesComponent>& type);
     void Death();
 
-private:
+  private:
     std::vector<Ref<SceneObject>> liveEyes;
     std::vector<Ref<SceneObject>> deadEyes;
 };

@@ -6,7 +6,9 @@
 
 namespace ff {
 
-void HealthSetter::Describe(TypeBuilder<HealthSetter>& type) { type.Field("config", &HealthSetter::config); }
+void HealthSetter::Describe(TypeBuilder<HealthSetter>& type) {
+    type.Field("config", &HealthSetter::config);
+}
 FF_REGISTER_COMPONENT(HealthSetter)
 
 void HealthSetter::BeforeFirstFrame() {

@@ -10,13 +10,13 @@
 namespace ff {
 
 class HealthSetter : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<HealthSetter>& type);
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
 
-private:
+  private:
     std::shared_ptr<const AIConfig> config;
 };
 

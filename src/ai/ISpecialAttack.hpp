@@ -9,7 +9,7 @@
 namespace ff {
 
 class ISpecialAttack {
-public:
+  public:
     virtual ~ISpecialAttack() = default;
     virtual void StartAttack(std::function<void()> callback) = 0;
     virtual void StopAttack() = 0;

@@ -8,17 +8,17 @@
 namespace ff {
 
 class Legs : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Legs>& type);
 
     bool IsStopped() const { return isStopped; }
     void SetIsStopped(bool stopped) { isStopped = stopped; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
 
-private:
+  private:
     void ToIdle();
 
     Ref<AnimationDriver> animationDriver;

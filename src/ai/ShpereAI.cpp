@@ -39,9 +39,13 @@ const AIConfig& EmptyConfig() {
 }
 }  // namespace
 
-const AIConfig& ShpereAI::Cfg() const { return config ? *config : EmptyConfig(); }
+const AIConfig& ShpereAI::Cfg() const {
+    return config ? *config : EmptyConfig();
+}
 
-ISpecialAttack* ShpereAI::SpecialAttack() const { return dynamic_cast<ISpecialAttack*>(specialAttack.Get()); }
+ISpecialAttack* ShpereAI::SpecialAttack() const {
+    return dynamic_cast<ISpecialAttack*>(specialAttack.Get());
+}
 
 void ShpereAI::WhenCreated() {
     if (body) body->TakeHitHandler.Subscribe(this, &ShpereAI::OnHitTaken);
@@ -53,7 +57,9 @@ void ShpereAI::WhenCreated() {
     }
 }
 
-void ShpereAI::BeforeFirstFrame() { StartSequence(StartUp()); }
+void ShpereAI::BeforeFirstFrame() {
+    StartSequence(StartUp());
+}
 
 void ShpereAI::WhenInactive() {
     if (ISpecialAttack* attack = SpecialAttack()) attack->StopAttack();
@@ -73,7 +79,8 @@ Sequence ShpereAI::StartUp() {
     if (leftHand) leftHand->SetDmgMultiplier(Cfg().DmgMultiplier());
     maxDistanceFromPlayer = Cfg().MaxDistance();
     minDistanceFromPlayer = Cfg().MinDistance();
-    if (auto* health = GetObject().GetComponent<HealthComponent>()) health->SetStartHealth(Cfg().StartHealth());
+    if (auto* health = GetObject().GetComponent<HealthComponent>())
+        health->SetStartHealth(Cfg().StartHealth());
     movingSpeedX = Cfg().MovingSpeed();
     movingSpeedZ = Cfg().MovingSpeedZ();
     if (skin && Cfg().SkinConfig()) skin->SetSkin(Cfg().SkinConfig());
@@ -127,7 +134,8 @@ void ShpereAI::ChooseAction() {
 
 void ShpereAI::SelectPunch() {
     if (!enemyTransform) return;
-    currentFist = enemyTransform->WorldPosition().x - GetNode().WorldPosition().x < 0.0f ? rightHand : leftHand;
+    currentFist =
+        enemyTransform->WorldPosition().x - GetNode().WorldPosition().x < 0.0f ? rightHand : leftHand;
 }
 
 Sequence ShpereAI::Punch() {
@@ -178,14 +186,17 @@ Sequence ShpereAI::MoveToEnemy(float time) {
     while (t < time) {
         t += FrameTime();
         if (body && enemyTransform) {
-            const Vec3 d = Normalize(enemyTransform->WorldPosition() + Vec3{0.0f, 0.0f, 1.2f} - GetNode().WorldPosition());
+            const Vec3 d = Normalize(enemyTransform->WorldPosition() + Vec3{0.0f, 0.0f, 1.2f} -
+                                     GetNode().WorldPosition());
             body->Move(d.x * movingSpeedX, d.z * movingSpeedZ);
         }
         co_await NextFrame();
     }
 }
 
-void ShpereAI::StartMoveToEnemy(float time) { StartSequence(MoveToEnemy(time)); }
+void ShpereAI::StartMoveToEnemy(float time) {
+    StartSequence(MoveToEnemy(time));
+}
 
 void ShpereAI::SetLevel(std::shared_ptr<const AIConfig> aIConfig) {
     config = std::move(aIConfig);

@@ -21,7 +21,7 @@ class Skin;
 class ISpecialAttack;
 
 class ShpereAI : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<ShpereAI>& type);
 
     Signal<Vec3> StunHandler;
@@ -35,14 +35,14 @@ public:
     bool IsActing() const { return currentSequence.IsSet(); }
     const Ref<ShpereFist>& CurrentFist() const { return currentFist; }
 
-protected:
+  protected:
     void WhenCreated() override;
     void BeforeFirstFrame() override;
     void EveryFrame() override;
     void WhenInactive() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     Sequence StartUp();
     Sequence Punch();
     Sequence Stun();

@@ -10,12 +10,12 @@
 namespace ff {
 
 class Skin : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Skin>& type);
 
     void SetSkin(std::shared_ptr<const CharacterSkinConfig> config);
 
-private:
+  private:
     Ref<MeshView> rightHand;
     Ref<MeshView> leftHand;
     Ref<MeshView> head;

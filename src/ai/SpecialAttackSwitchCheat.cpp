@@ -12,10 +12,13 @@ void SpecialAttackSwitchCheat::Describe(TypeBuilder<SpecialAttackSwitchCheat>& t
 }
 FF_REGISTER_COMPONENT(SpecialAttackSwitchCheat)
 
-void SpecialAttackSwitchCheat::BeforeFirstFrame() { aI = GetObject().GetComponent<ShpereAI>(); }
+void SpecialAttackSwitchCheat::BeforeFirstFrame() {
+    aI = GetObject().GetComponent<ShpereAI>();
+}
 
 void SpecialAttackSwitchCheat::EveryFrame() {
-    if (key != Key::None && aI && GetWorld().GetKeyboard().WentDown(key)) aI->SetSpecialFlag(!aI->SpecialFlag());
+    if (key != Key::None && aI && GetWorld().GetKeyboard().WentDown(key))
+        aI->SetSpecialFlag(!aI->SpecialFlag());
 }
 
 }  // namespace ff

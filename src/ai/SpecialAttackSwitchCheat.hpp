@@ -9,14 +9,14 @@ namespace ff {
 class ShpereAI;
 
 class SpecialAttackSwitchCheat : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<SpecialAttackSwitchCheat>& type);
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
 
-private:
+  private:
     Key key = Key::None;
     Ref<ShpereAI> aI;
 };

@@ -34,7 +34,8 @@ void SpinAttack::StartAttack(std::function<void()> done) {
     if (auto* ai = GetObject().GetComponent<ShpereAI>()) ai->StartMoveToEnemy(timeAttack);
     std::vector<ShpereFist*> fists;
     GetObject().GetComponentsInChildren(fists);
-    for (ShpereFist* fist : fists) fist->BoostDamage(dmgMultiplier, timeAttack);
+    for (ShpereFist* fist : fists)
+        fist->BoostDamage(dmgMultiplier, timeAttack);
     callback = std::move(done);
     if (disablableComponent) disablableComponent->SetEnabled(false);
     isAttacking = true;
@@ -56,8 +57,12 @@ Sequence SpinAttack::Spin() {
         const float dt = FrameTime();
         time += dt;
         GetNode().SetWorldRotation(Nlerp(GetNode().WorldRotation(), defaultRot, dt * 10.0f));
-        if (rightHandPoint) rightHandPoint->SetLocalPosition(Lerp(rightHandPoint->LocalPosition(), rHandDefPosition, dt * 10.0f));
-        if (leftHandPoint) leftHandPoint->SetLocalPosition(Lerp(leftHandPoint->LocalPosition(), lHandDefPosition, dt * 10.0f));
+        if (rightHandPoint)
+            rightHandPoint->SetLocalPosition(
+                Lerp(rightHandPoint->LocalPosition(), rHandDefPosition, dt * 10.0f));
+        if (leftHandPoint)
+            leftHandPoint->SetLocalPosition(
+                Lerp(leftHandPoint->LocalPosition(), lHandDefPosition, dt * 10.0f));
         waited = true;
         co_await NextFrame();
     }
@@ -82,7 +87,8 @@ void SpinAttack::StopAttack() {
     if (hasDefaultRot) GetNode().SetWorldRotation(defaultRot);
     std::vector<ShpereFist*> fists;
     GetObject().GetComponentsInChildren(fists);
-    for (ShpereFist* fist : fists) fist->ResetPosition();
+    for (ShpereFist* fist : fists)
+        fist->ResetPosition();
     if (callback) callback();
 }
 

@@ -13,17 +13,17 @@
 namespace ff {
 
 class SpinAttack : public Component, public ISpecialAttack {
-public:
+  public:
     static void Describe(TypeBuilder<SpinAttack>& type);
 
     void StartAttack(std::function<void()> callback) override;
     void StopAttack() override;
     bool IsAttacking() const { return isAttacking; }
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
 
-private:
+  private:
     Sequence Spin();
 
     float timeAttack = 0.0f;

@@ -14,7 +14,9 @@ void EnemySwitcher::Describe(TypeBuilder<EnemySwitcher>& type) {
 }
 FF_REGISTER_COMPONENT(EnemySwitcher)
 
-void EnemySwitcher::WhenCreated() { EnemyTrigger::TouchTriggerHandler.Subscribe(this, &EnemySwitcher::SwitchEnemy); }
+void EnemySwitcher::WhenCreated() {
+    EnemyTrigger::TouchTriggerHandler.Subscribe(this, &EnemySwitcher::SwitchEnemy);
+}
 
 // It does not subscribe again if it becomes active later.
 void EnemySwitcher::WhenInactive() {

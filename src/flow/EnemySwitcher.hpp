@@ -9,15 +9,15 @@
 namespace ff {
 
 class EnemySwitcher : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<EnemySwitcher>& type);
     void SwitchEnemy(SceneObject& enemy);
 
-protected:
+  protected:
     void WhenCreated() override;
     void WhenInactive() override;
 
-private:
+  private:
     std::vector<Ref<Component>> initializables;
 };
 

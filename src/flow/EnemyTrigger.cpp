@@ -5,7 +5,9 @@
 
 namespace ff {
 
-void EnemyTrigger::Describe(TypeBuilder<EnemyTrigger>& type) { type.Field("enemy", &EnemyTrigger::enemy); }
+void EnemyTrigger::Describe(TypeBuilder<EnemyTrigger>& type) {
+    type.Field("enemy", &EnemyTrigger::enemy);
+}
 FF_REGISTER_COMPONENT(EnemyTrigger)
 
 void EnemyTrigger::WhenTriggerEntered(SceneObject& other) {

@@ -2,20 +2,20 @@
 // EnemyTrigger: the trigger volume in front of an enemy. When the player
 // walks into it, it announces its enemy and removes itself.
 
-#include "platform/signal/Signal.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Signal.hpp"
 
 namespace ff {
 
 class EnemyTrigger : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<EnemyTrigger>& type);
     static inline Signal<SceneObject&> TouchTriggerHandler;
 
-protected:
+  protected:
     void WhenTriggerEntered(SceneObject& other) override;
 
-private:
+  private:
     Ref<SceneObject> enemy;
 };
 

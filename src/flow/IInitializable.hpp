@@ -7,7 +7,7 @@ namespace ff {
 class SceneObject;
 
 class IInitializable {
-public:
+  public:
     virtual ~IInitializable() = default;
     virtual void Initialize(SceneObject& obj) = 0;
 };

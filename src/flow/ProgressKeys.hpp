@@ -14,7 +14,7 @@ inline constexpr std::string_view SpeedLevel = "SpeedLevel";
 inline constexpr std::string_view ForceLevel = "ForceLevel";
 inline constexpr std::string_view Coins = "Coins";
 
-inline constexpr std::string_view All[] = {Money, LevelsComplete, Tutorial, HealthLevel,
-                                           SpeedLevel, ForceLevel, Coins};
+inline constexpr std::string_view All[] = {Money,      LevelsComplete, Tutorial, HealthLevel,
+                                           SpeedLevel, ForceLevel,     Coins};
 
 }  // namespace ff::ProgressKeys

@@ -7,11 +7,11 @@
 namespace ff {
 
 class SceneRestarter : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<SceneRestarter>& type);
     void RestartAfter(float seconds);
 
-private:
+  private:
     Sequence Restart(float seconds);
     SequenceHandle pending;
 };

@@ -4,11 +4,11 @@
 // the drag direction read from the joystick) and pulls it every frame; the
 // release throws it.
 
+#include "combat/ShpereFist.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/NodeRef.hpp"
 #include "platform/signal/Signal.hpp"
 #include "platform/ui/PointerHandler.hpp"
-#include "combat/ShpereFist.hpp"
 
 namespace ff {
 

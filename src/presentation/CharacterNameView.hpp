@@ -7,7 +7,7 @@
 namespace ff {
 
 class CharacterNameView : public Component, public IInitializable {
-public:
+  public:
     static void Describe(TypeBuilder<CharacterNameView>& type);
     void Initialize(SceneObject& obj) override;
 };

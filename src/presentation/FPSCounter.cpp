@@ -42,6 +42,8 @@ Sequence FPSCounter::FPS() {
 }
 
 // Immediate mode: the label is asked for again every frame.
-void FPSCounter::AfterFrame() { GetWorld().GetUi().Overlay().Label(0.0f, 0.0f, 300.0f, 100.0f, fps, style); }
+void FPSCounter::AfterFrame() {
+    GetWorld().GetUi().Overlay().Label(0.0f, 0.0f, 300.0f, 100.0f, fps, style);
+}
 
 }  // namespace ff

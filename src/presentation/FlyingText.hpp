@@ -9,7 +9,7 @@ namespace ff {
 class TextLabel;
 
 class FlyingText : public Component {
-protected:
+  protected:
     void WhenActive() override;
     Ref<TextLabel> text;
 };

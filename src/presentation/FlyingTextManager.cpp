@@ -25,7 +25,8 @@ FF_REGISTER_COMPONENT(FlyingTextManager)
 void FlyingTextManager::BeforeFirstFrame() {
     if (!player) return;
     player->TakeHitHandler.Subscribe(this, &FlyingTextManager::OnHitTaken);
-    if (auto* p = player->GetObject().GetComponent<Player>()) p->StunHandler.Subscribe(this, &FlyingTextManager::OnPlayerStunned);
+    if (auto* p = player->GetObject().GetComponent<Player>())
+        p->StunHandler.Subscribe(this, &FlyingTextManager::OnPlayerStunned);
 }
 
 // Enemies made current earlier keep producing texts.
@@ -33,10 +34,13 @@ void FlyingTextManager::Init(Body* obj) {
     enemy = obj;
     if (!obj) return;
     obj->TakeHitHandler.Subscribe(this, &FlyingTextManager::OnHitTaken);
-    if (auto* ai = obj->GetObject().GetComponent<ShpereAI>()) ai->StunHandler.Subscribe(this, &FlyingTextManager::OnEnemyStunned);
+    if (auto* ai = obj->GetObject().GetComponent<ShpereAI>())
+        ai->StunHandler.Subscribe(this, &FlyingTextManager::OnEnemyStunned);
 }
 
-void FlyingTextManager::Initialize(SceneObject& obj) { Init(obj.GetComponent<Body>()); }
+void FlyingTextManager::Initialize(SceneObject& obj) {
+    Init(obj.GetComponent<Body>());
+}
 
 SceneObject* FlyingTextManager::SpawnText(const TemplateRef& pattern, Vec3 pos) {
     if (!pattern) return nullptr;

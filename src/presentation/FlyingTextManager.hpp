@@ -5,24 +5,24 @@
 
 #include "flow/IInitializable.hpp"
 #include "platform/core/Rgba.hpp"
-#include "platform/scene/Template.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Template.hpp"
 
 namespace ff {
 
 class Body;
 
 class FlyingTextManager : public Component, public IInitializable {
-public:
+  public:
     static void Describe(TypeBuilder<FlyingTextManager>& type);
     void Init(Body* obj);
     void Initialize(SceneObject& obj) override;
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     void OnHitTaken(Body& body, int32_t dmg, Vec3 pos);
     void OnPlayerStunned(Vec3 pos);
     void OnEnemyStunned(Vec3 pos);

@@ -12,15 +12,15 @@ class SliderWidget;
 class TextLabel;
 
 class HealthView : public Component, public IInitializable {
-public:
+  public:
     static void Describe(TypeBuilder<HealthView>& type);
     void Initialize(SceneObject& obj) override;
 
-protected:
+  protected:
     void BeforeFirstFrame() override;
     void WhenDestroyed() override;
 
-private:
+  private:
     void UpdateHealth(int32_t health);
 
     Ref<HealthComponent> healthComponent;

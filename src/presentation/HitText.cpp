@@ -7,7 +7,9 @@
 
 namespace ff {
 
-void HitText::Describe(TypeBuilder<HitText>& type) { type.Operation("SetHit", &HitText::SetHit); }
+void HitText::Describe(TypeBuilder<HitText>& type) {
+    type.Operation("SetHit", &HitText::SetHit);
+}
 FF_REGISTER_COMPONENT(HitText)
 
 void HitText::SetHit(int32_t value, Rgba color) {

@@ -7,7 +7,7 @@
 namespace ff {
 
 class HitText : public FlyingText {
-public:
+  public:
     static void Describe(TypeBuilder<HitText>& type);
     void SetHit(int32_t value, Rgba color);
 };

@@ -8,11 +8,11 @@
 namespace ff {
 
 class NameComponent : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<NameComponent>& type);
     const std::string& GetName() const { return characterName; }
 
-private:
+  private:
     std::string characterName;
 };
 

@@ -5,7 +5,9 @@
 
 namespace ff {
 
-void StunText::Describe(TypeBuilder<StunText>& type) { type.Operation("SetTextColor", &StunText::SetTextColor); }
+void StunText::Describe(TypeBuilder<StunText>& type) {
+    type.Operation("SetTextColor", &StunText::SetTextColor);
+}
 FF_REGISTER_COMPONENT(StunText)
 
 void StunText::SetTextColor(Rgba color) {

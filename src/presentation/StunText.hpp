@@ -7,7 +7,7 @@
 namespace ff {
 
 class StunText : public FlyingText {
-public:
+  public:
     static void Describe(TypeBuilder<StunText>& type);
     void SetTextColor(Rgba color);
 };

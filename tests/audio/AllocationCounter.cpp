@@ -14,13 +14,23 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace ff::test {
 
-AllocationCounter::AllocationCounter() : start_(g_allocations), wasCounting_(g_counting) { g_counting = true; }
-AllocationCounter::~AllocationCounter() { g_counting = wasCounting_; }
-size_t AllocationCounter::Count() const { return g_allocations - start_; }
+AllocationCounter::AllocationCounter() : start_(g_allocations), wasCounting_(g_counting) {
+    g_counting = true;
+}
+AllocationCounter::~AllocationCounter() {
+    g_counting = wasCounting_;
+}
+size_t AllocationCounter::Count() const {
+    return g_allocations - start_;
+}
 
 }  // namespace ff::test

@@ -9,7 +9,7 @@
 namespace ff::test {
 
 class AllocationCounter {
-public:
+  public:
     AllocationCounter();
     ~AllocationCounter();
     AllocationCounter(const AllocationCounter&) = delete;
@@ -17,7 +17,7 @@ public:
 
     size_t Count() const;
 
-private:
+  private:
     size_t start_;
     bool wasCounting_;
 };

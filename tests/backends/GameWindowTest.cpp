@@ -21,11 +21,11 @@
 namespace ff {
 namespace {
 
+using ff::TestWorld;
 using test::Environment;
 using test::GameRun;
 using test::RunGame;
 using test::TempFolder;
-using ff::TestWorld;
 
 class Png {
   public:
@@ -118,11 +118,14 @@ TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithS
     // press takes the left fist; (270, 700) lies on the punch area, the lower
     // half of the window.
     dir.Write("input.json", R"([
-        {"time": 0.3, "screenshot": ")" + dir / "before.png" + R"("},
+        {"time": 0.3, "screenshot": ")" +
+                                dir / "before.png" + R"("},
         {"time": 0.35, "mouse": "down", "x": 270, "y": 700},
-        {"time": 1.2, "screenshot": ")" + dir / "held.png" + R"("},
+        {"time": 1.2, "screenshot": ")" +
+                                dir / "held.png" + R"("},
         {"time": 1.25, "mouse": "up", "x": 270, "y": 700},
-        {"time": 2.1, "screenshot": ")" + dir / "after.png" + R"("},
+        {"time": 2.1, "screenshot": ")" +
+                                dir / "after.png" + R"("},
         {"time": 2.15, "quit": true}
     ])");
     Environment env = {{"SDL_VIDEODRIVER", "offscreen"},
@@ -169,16 +172,20 @@ TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithS
 TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
     TempFolder dir;
     dir.Write("input.json", R"([
-        {"frame": 1, "screenshot": ")" + dir / "early.png" + R"("},
-        {"time": 1.4, "screenshot": ")" + dir / "shown.png" + R"("},
+        {"frame": 1, "screenshot": ")" +
+                                dir / "early.png" + R"("},
+        {"time": 1.4, "screenshot": ")" +
+                                dir / "shown.png" + R"("},
         {"time": 1.45, "key": "down", "name": "F3"},
         {"time": 1.5, "key": "up", "name": "F3"},
-        {"time": 1.6, "screenshot": ")" + dir / "hidden.png" + R"("},
+        {"time": 1.6, "screenshot": ")" +
+                                dir / "hidden.png" + R"("},
         {"time": 1.65, "quit": true}
     ])");
     Environment env = Offscreen();
     env.emplace_back("FF_TEST_INPUT", dir / "input.json");
-    const GameRun run = RunGame({"--scene", "Fight", "--show-fps", "--mute", "--data-dir", dir / "data"}, env);
+    const GameRun run =
+        RunGame({"--scene", "Fight", "--show-fps", "--mute", "--data-dir", dir / "data"}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Png early(dir / "early.png");
     const Png shown(dir / "shown.png");
@@ -193,8 +200,8 @@ TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
 
 TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
     TempFolder dir;
-    const GameRun run = RunGame({"--scene", "Fight", "--screenshot", dir / "shot.png", "--frames", "3", "--window", "360x640",
-                                 "--mute", "--data-dir", dir / "data"},
+    const GameRun run = RunGame({"--scene", "Fight", "--screenshot", dir / "shot.png", "--frames", "3",
+                                 "--window", "360x640", "--mute", "--data-dir", dir / "data"},
                                 Offscreen());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Png shot(dir / "shot.png");
@@ -205,7 +212,8 @@ TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
 
 TEST(GameWindow, BenchModePrintsTheFrameCostsAsNameValueLines) {
     TempFolder dir;
-    const GameRun run = RunGame({"--scene", "Fight", "--bench-frames", "20", "--mute", "--data-dir", dir / "data"}, Offscreen());
+    const GameRun run = RunGame(
+        {"--scene", "Fight", "--bench-frames", "20", "--mute", "--data-dir", dir / "data"}, Offscreen());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::map<std::string, std::string> values;
     std::istringstream lines(run.out);

@@ -4,7 +4,9 @@
 #include <link.h>
 
 // Read by LeakSanitizer at start-up; an unused function in other builds.
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n";
+}
 
 namespace ff {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "GlDriverLeaks.hpp"
 #include "platform/render/CameraMath.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/window/sdl/SdlWindow.hpp"
-#include "GlDriverLeaks.hpp"
 
 namespace ff {
 namespace {
@@ -23,24 +23,27 @@ struct Pixel {
 };
 
 class Image {
-public:
+  public:
     bool Read(GlRenderer& renderer) { return renderer.ReadPixels(rgba_, width_, height_); }
     int Width() const { return width_; }
     int Height() const { return height_; }
     // y counts from the bottom, like the frame's screen coordinates.
     Pixel At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        const size_t i =
+            (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
         return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
     }
     Pixel At(Vec3 screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
 
-private:
+  private:
     std::vector<uint8_t> rgba_;
     int width_ = 0, height_ = 0;
 };
 
 bool Near(Pixel p, Rgba c, int tolerance) {
-    const auto close = [&](int v, float f) { return std::abs(v - static_cast<int>(f * 255.0f + 0.5f)) <= tolerance; };
+    const auto close = [&](int v, float f) {
+        return std::abs(v - static_cast<int>(f * 255.0f + 0.5f)) <= tolerance;
+    };
     return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
 }
 
@@ -71,7 +74,7 @@ RenderFrame BaseFrame() {
 }
 
 class GlRendererTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
@@ -147,7 +150,8 @@ TEST_F(GlRendererTest, DrawsTheFrameWhereCameraMathPutsIt) {
 
     int notSky = 0;
     for (int y = 0; y < kHeight; y += 4) {
-        for (int x = 0; x < kWidth; x += 4) notSky += Near(image.At(x, y), kSky, 3) ? 0 : 1;
+        for (int x = 0; x < kWidth; x += 4)
+            notSky += Near(image.At(x, y), kSky, 3) ? 0 : 1;
     }
     EXPECT_GT(notSky, (kWidth / 4) * (kHeight / 4) / 3) << "frame is (nearly) blank";
 
@@ -166,7 +170,8 @@ TEST_F(GlRendererTest, DrawsTheFrameWhereCameraMathPutsIt) {
     // The panel: its colour inside, rounded corners outside the curve. Being near
     // the bottom it also shows the read-back rows are top-down.
     const UiRectDraw& p = scene.panel;
-    EXPECT_TRUE(Near(image.At(static_cast<int>(p.x + p.width / 2), static_cast<int>(p.y + p.height / 2)), kPanel, 2));
+    EXPECT_TRUE(
+        Near(image.At(static_cast<int>(p.x + p.width / 2), static_cast<int>(p.y + p.height / 2)), kPanel, 2));
     EXPECT_TRUE(Near(image.At(static_cast<int>(p.x + p.width / 2), static_cast<int>(p.y + 2)), kPanel, 2));
     EXPECT_FALSE(Near(image.At(static_cast<int>(p.x + 2), static_cast<int>(p.y + 2)), kPanel, 40));
     EXPECT_FALSE(Near(image.At(static_cast<int>(p.x + p.width / 2), static_cast<int>(p.y - 3)), kPanel, 40));
@@ -224,7 +229,8 @@ TEST_F(GlRendererTest, AlignsTextInsideItsLabelAndMeasuresIt) {
     const float labelX = 60, labelW = 420, rowH = 100;
     const TextAlign aligns[3] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
     for (int row = 0; row < 3; ++row) {
-        frame.AddText({"Align", labelX, 200 + rowH * static_cast<float>(row), labelW, rowH, size, kWhite, aligns[row]});
+        frame.AddText(
+            {"Align", labelX, 200 + rowH * static_cast<float>(row), labelW, rowH, size, kWhite, aligns[row]});
     }
     // Two lines centred vertically in a tall label.
     frame.AddText({"Align\nAl", labelX, 600, labelW, 300, size, kWhite, TextAlign::Left});
@@ -267,7 +273,8 @@ TEST_F(GlRendererTest, DrawsTheSameOnAnEsContext) {
     const Pixel red = image.At(WorldToScreen(scene.frame.camera, kWidth, kHeight, scene.redCentre));
     EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
     const UiRectDraw& p = scene.panel;
-    EXPECT_TRUE(Near(image.At(static_cast<int>(p.x + p.width / 2), static_cast<int>(p.y + p.height / 2)), kPanel, 2));
+    EXPECT_TRUE(
+        Near(image.At(static_cast<int>(p.x + p.width / 2), static_cast<int>(p.y + p.height / 2)), kPanel, 2));
 }
 
 }  // namespace

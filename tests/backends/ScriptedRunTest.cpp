@@ -59,7 +59,8 @@ TEST(ScriptedRun, APressHoldAndReleaseOnThePunchAreaPullsAFistAndThrowsIt) {
     const std::string held = dir / "held.json";
     dir.Write("press.json", R"([
         {"frame": 10, "do": "pointerDown", "x": 270, "y": 240},
-        {"time": 0.75, "do": "dump", "file": ")" + held + R"("},
+        {"time": 0.75, "do": "dump", "file": ")" +
+                                held + R"("},
         {"time": 0.9, "do": "pointerUp", "x": 270, "y": 240},
         {"frame": 56, "do": "dump"},
         {"time": 1.5, "do": "dump"},
@@ -118,7 +119,8 @@ TEST(ScriptedRun, CallsJoystickAxesAndSceneLoadsActOnTheNamedObjects) {
         {"frame": 3, "do": "loadScene", "scene": "Fight"},
         {"frame": 3, "do": "dump"}
     ])");
-    const GameRun run = RunGame({"--headless", "--script", dir / "calls.json", "--scene", "Fight", "--fps", "30"});
+    const GameRun run =
+        RunGame({"--headless", "--script", dir / "calls.json", "--scene", "Fight", "--fps", "30"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<json> dumps = JsonLines(run.out);
     ASSERT_EQ(dumps.size(), 2u);
@@ -167,7 +169,8 @@ TEST(ScriptedRun, DataDirKeepsProgressInItsDatabaseUntilReset) {
 // tutorial starts), the levels after it in turn, wrapping past the last.
 TEST(ScriptedRun, TheGameOpensTheLoaderWhichPicksTheLevelOfTheSavedProgress) {
     TempFolder dir;
-    dir.Write("where.json", R"([{"frame": 0, "do": "dump"}, {"frame": 5, "do": "dump"}, {"frame": 6, "do": "end"}])");
+    dir.Write("where.json",
+              R"([{"frame": 0, "do": "dump"}, {"frame": 5, "do": "dump"}, {"frame": 6, "do": "end"}])");
     const struct {
         int levelsComplete;
         const char* scene;

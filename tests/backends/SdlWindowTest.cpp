@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/sdl/SdlWindow.hpp"
 #include "GlDriverLeaks.hpp"
+#include "platform/window/sdl/SdlWindow.hpp"
 
 namespace ff {
 namespace {
@@ -20,7 +20,7 @@ using Kind = WindowEvent::Kind;
 using PKind = PointerEvent::Kind;
 
 class SdlWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowOptions options;
@@ -102,8 +102,8 @@ TEST_F(SdlWindowTest, FingersBecomePointersFromOneInDrawablePixelsFromTheBottom)
     Finger(SDL_FINGERDOWN, 88, 0.5f, 1.0f);
     Finger(SDL_FINGERMOTION, 77, 0.3f, 0.5f);
     Finger(SDL_FINGERUP, 77, 0.3f, 0.5f);
-    Finger(SDL_FINGERDOWN, 99, 1.0f, 0.0f);          // takes the freed number 1
-    Finger(SDL_FINGERMOTION, 55, 0.1f, 0.1f);        // never went down
+    Finger(SDL_FINGERDOWN, 99, 1.0f, 0.0f);                    // takes the freed number 1
+    Finger(SDL_FINGERMOTION, 55, 0.1f, 0.1f);                  // never went down
     Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f, SDL_MOUSE_TOUCHID);  // synthesised from the mouse
     const auto& events = Poll();
     ASSERT_EQ(events.size(), 5u);
@@ -115,7 +115,7 @@ TEST_F(SdlWindowTest, FingersBecomePointersFromOneInDrawablePixelsFromTheBottom)
 }
 
 TEST_F(SdlWindowTest, MouseIsPointerZeroOnlyWhileAButtonIsHeld) {
-    Motion(5, 5);                                          // hovering: nothing
+    Motion(5, 5);  // hovering: nothing
     Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 9, 19);
     Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 9, 19);  // a second button adds nothing
     Motion(100, 200);
@@ -136,10 +136,10 @@ TEST_F(SdlWindowTest, KeysMapWithoutRepeatsAndUnknownKeysAreDropped) {
         SDL_Keycode sym;
         Key key;
     };
-    const Case cases[] = {{SDLK_a, Key::A},          {SDLK_z, Key::Z},         {SDLK_0, Key::Num0},
-                          {SDLK_9, Key::Num9},       {SDLK_F1, Key::F1},       {SDLK_F12, Key::F12},
-                          {SDLK_SPACE, Key::Space},  {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
-                          {SDLK_ESCAPE, Key::Escape}, {SDLK_LEFT, Key::Left},   {SDLK_DOWN, Key::Down}};
+    const Case cases[] = {{SDLK_a, Key::A},           {SDLK_z, Key::Z},          {SDLK_0, Key::Num0},
+                          {SDLK_9, Key::Num9},        {SDLK_F1, Key::F1},        {SDLK_F12, Key::F12},
+                          {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
+                          {SDLK_ESCAPE, Key::Escape}, {SDLK_LEFT, Key::Left},    {SDLK_DOWN, Key::Down}};
     for (const Case& c : cases) {
         KeyEvent(SDL_KEYDOWN, c.sym);
         KeyEvent(SDL_KEYDOWN, c.sym, 1);
@@ -170,10 +170,11 @@ TEST_F(SdlWindowTest, LosingFocusOrGoingToTheBackgroundReleasesHeldPointers) {
     Push(quit);
     const auto& events = Poll();
     std::vector<Kind> kinds;
-    for (const WindowEvent& e : events) kinds.push_back(e.kind);
-    const std::vector<Kind> expected = {Kind::Pointer, Kind::Pointer, Kind::Pointer, Kind::Pointer, Kind::FocusLost,
-                                        Kind::FocusGained, Kind::Pointer, Kind::Pointer, Kind::Minimized,
-                                        Kind::Restored, Kind::Quit};
+    for (const WindowEvent& e : events)
+        kinds.push_back(e.kind);
+    const std::vector<Kind> expected = {Kind::Pointer,   Kind::Pointer,     Kind::Pointer, Kind::Pointer,
+                                        Kind::FocusLost, Kind::FocusGained, Kind::Pointer, Kind::Pointer,
+                                        Kind::Minimized, Kind::Restored,    Kind::Quit};
     ASSERT_EQ(kinds, expected);
     EXPECT_EQ(events[2].pointer.kind, PKind::Up);
     EXPECT_EQ(events[2].pointer.pointerId, 0);

@@ -13,8 +13,8 @@ TEST(MoveTowards, LandsOnTargetWithinStepAndMovesAwayWithNegativeStep) {
     };
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 1}, 0.25f, {0, 0, 0.25f}},
-        {{0, 0, 0}, {0, 0, 1}, 1.0f, {0, 0, 1}},   // exactly the distance lands
-        {{0, 0, 0}, {0, 0, 1}, 5.0f, {0, 0, 1}},   // never overshoots
+        {{0, 0, 0}, {0, 0, 1}, 1.0f, {0, 0, 1}},  // exactly the distance lands
+        {{0, 0, 0}, {0, 0, 1}, 5.0f, {0, 0, 1}},  // never overshoots
         {{0, 0, 0}, {0, 0, 1}, -0.5f, {0, 0, -0.5f}},
         {{1, 2, 3}, {1, 2, 3}, -1.0f, {1, 2, 3}},  // zero distance is the target even for negative steps
         {{0, 0, 0}, {3, 0, 4}, 2.5f, {1.5f, 0, 2.0f}},

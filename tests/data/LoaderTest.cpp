@@ -29,7 +29,7 @@ struct LoaderRow {
 FF_REGISTER_RECORD(LoaderRow)
 
 class LoaderProbe : public Component {
-public:
+  public:
     float speed = 0.0f;
     int32_t hits = 0;
     std::string label;
@@ -72,7 +72,7 @@ FF_REGISTER_COMPONENT(LoaderProbe)
 namespace {
 
 class LoaderTest : public ::testing::Test {
-protected:
+  protected:
     LoaderTest() : assets(temp.Root()) {
         temp.Write("configs/Strong", R"({"type": "LoaderConfig", "title": "Strong", "power": 7.5})");
         temp.Write("configs/WrongType", R"({"type": "SomethingElse"})");
@@ -182,7 +182,8 @@ TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
         {R"({"objects": [})", "assets/scenes/Test.json: not valid JSON: parse error at line 1"},
         {R"({"things": []})", "assets/scenes/Test.json: /: expected a scene {\"objects\": [...]}"},
         {R"({"objects": [], "extra": 1})", "/extra: a scene has no key \"extra\""},
-        {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: an object has no key \"colour\""},
+        {R"({"objects": [{"name": "A", "colour": 1}]})",
+         "/objects/0/colour: an object has no key \"colour\""},
         {R"({"objects": [{"components": [{"type": "Nope"}]}]})",
          "/objects/0/components/0/type: unknown component type \"Nope\""},
         {R"({"objects": [{"components": [{"type": "LoaderProbe", "sped": 1}]}]})",
@@ -218,7 +219,8 @@ TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
          "/objects/0/overrides/nope:LoaderProbe: the template has no object with id \"nope\""},
         {R"({"objects": [{"template": "templates/Spark", "overrides": {"tip": {"layer": 3}}}]})",
          "/objects/0/overrides/tip/layer: an object has no key \"layer\""},
-        {R"({"settings": {"gravity": 1}, "objects": []})", "/settings/gravity: unknown scene setting \"gravity\""},
+        {R"({"settings": {"gravity": 1}, "objects": []})",
+         "/settings/gravity: unknown scene setting \"gravity\""},
     };
     for (const Case& c : cases) {
         const std::string error = Build(c.text);

@@ -15,7 +15,7 @@ using test::Journal;
 
 // Writes collisions, trigger entries and step work of its object.
 class Probe : public Component {
-public:
+  public:
     Journal* journal = nullptr;
     std::vector<Collision> collisions;
     std::vector<std::string> entered;
@@ -26,7 +26,7 @@ public:
         journal->push_back(GetObject().name + ": routine");
     }
 
-protected:
+  protected:
     void EveryPhysicsStep() override {
         if (logSteps) journal->push_back(GetObject().name + ": step work");
     }
@@ -38,7 +38,7 @@ protected:
 };
 
 class ScenePhysicsTest : public ::testing::Test {
-protected:
+  protected:
     SceneObject& Sphere(const std::string& name, Vec3 at, int layer, bool kinematic = false) {
         SceneObject& o = world->CreateObject(name, nullptr, false);
         o.GetNode().SetLocalPosition(at);
@@ -80,8 +80,8 @@ TEST_F(ScenePhysicsTest, VelocityChangeAndForceGiveExactVelocitiesAfterOneStep) 
     };
     const Case cases[] = {
         {1.0f, {1, 0, 0}, {}, {1, 0, 0}},
-        {5.0f, {0, 0, 2}, {}, {0, 0, 2}},            // a velocity change ignores the mass
-        {1.0f, {}, {50, 0, 0}, {1, 0, 0}},           // F × 0.02 ÷ m
+        {5.0f, {0, 0, 2}, {}, {0, 0, 2}},   // a velocity change ignores the mass
+        {1.0f, {}, {50, 0, 0}, {1, 0, 0}},  // F × 0.02 ÷ m
         {4.0f, {}, {0, 0, 100}, {0, 0, 0.5f}},
         {2.0f, {0, 1, 0}, {0, 100, 0}, {0, 2, 0}},
     };
@@ -209,7 +209,8 @@ TEST(ScenePhysicsDeterminism, TwoRunsGiveTheSamePoses) {
         TestWorld world;
         for (int i = 0; i < 12; ++i) {
             SceneObject& o = world->CreateObject("ball", nullptr, false);
-            o.GetNode().SetLocalPosition({static_cast<float>(i % 4) * 0.6f, 2.0f + i * 0.3f, static_cast<float>(i / 4) * 0.6f});
+            o.GetNode().SetLocalPosition(
+                {static_cast<float>(i % 4) * 0.6f, 2.0f + i * 0.3f, static_cast<float>(i / 4) * 0.6f});
             o.AddComponent<SphereCollider>().radius = 0.3f;
             o.AddComponent<PhysicsBody>();
             o.SetActive(true);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/testing/TestWorld.hpp"
-#include "presentation/FPSCounter.hpp"
 #include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "presentation/FPSCounter.hpp"
 
 namespace ff {
 namespace {

@@ -71,10 +71,10 @@ TEST(CameraMath, FrustumEdgesMapToTheScreenEdgesWithYFromTheBottom) {
         float x, y;
     };
     const Case cases[] = {
-        {c + up * halfH, kW * 0.5f, kH},        // top edge
-        {c - up * halfH, kW * 0.5f, 0.0f},      // bottom edge
-        {c + right * halfW, kW, kH * 0.5f},     // right edge: +x is right
-        {c - right * halfW, 0.0f, kH * 0.5f},   // left edge
+        {c + up * halfH, kW * 0.5f, kH},       // top edge
+        {c - up * halfH, kW * 0.5f, 0.0f},     // bottom edge
+        {c + right * halfW, kW, kH * 0.5f},    // right edge: +x is right
+        {c - right * halfW, 0.0f, kH * 0.5f},  // left edge
         {c + right * (halfW * 0.5f) + up * (halfH * 0.5f), kW * 0.75f, kH * 0.75f},
     };
     for (const Case& k : cases) {
@@ -95,11 +95,11 @@ TEST(CameraMath, AHorizontalLimitNarrowsOnlyScreensTooWideForIt) {
         float maxHorizontal, aspect, expected;  // expected < 0: the horizontal view equals the limit
     };
     const Case cases[] = {
-        {0.0f, 16.0f / 9.0f, 55.0f},     // no limit
-        {62.0f, 9.0f / 16.0f, 55.0f},    // an upright phone sees less than the limit
-        {62.0f, 1.0f, 55.0f},            // square: 55 across as well
-        {50.0f, 1.0f, 50.0f},            // square, a tighter limit
-        {62.0f, 16.0f / 9.0f, -1.0f},    // a desktop window
+        {0.0f, 16.0f / 9.0f, 55.0f},   // no limit
+        {62.0f, 9.0f / 16.0f, 55.0f},  // an upright phone sees less than the limit
+        {62.0f, 1.0f, 55.0f},          // square: 55 across as well
+        {50.0f, 1.0f, 50.0f},          // square, a tighter limit
+        {62.0f, 16.0f / 9.0f, -1.0f},  // a desktop window
         {62.0f, 21.0f / 9.0f, -1.0f},
     };
     for (const Case& c : cases) {

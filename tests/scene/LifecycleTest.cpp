@@ -165,10 +165,12 @@ TEST(Lifecycle, DelayedDestroyCountsScaledSeconds) {
     Ref<SceneObject> ref(&o);
     world.Destroy(o, 0.5f);
     world.GetTime().SetTimeScale(0.0f);
-    for (int i = 0; i < 60; ++i) world.Tick(kFrame);
+    for (int i = 0; i < 60; ++i)
+        world.Tick(kFrame);
     EXPECT_TRUE(ref);
     world.GetTime().SetTimeScale(1.0f);
-    for (int i = 0; i < 29; ++i) world.Tick(kFrame);
+    for (int i = 0; i < 29; ++i)
+        world.Tick(kFrame);
     EXPECT_TRUE(ref);
     world.Tick(kFrame);
     world.Tick(kFrame);

@@ -16,7 +16,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A component whose routines write what they do into a journal.
 class Runner : public Component {
-public:
+  public:
     Journal* journal = nullptr;
     int frames = 0;
     int paused = 0;
@@ -66,7 +66,7 @@ public:
         Say("never");
     }
 
-protected:
+  protected:
     void EveryFrame() override { ++frames; }
     void EveryPhysicsStep() override {
         if (logSteps) Say("step work");
@@ -74,13 +74,15 @@ protected:
 };
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     SequenceTest() {
         object = &world->CreateObject("runner");
         runner = &object->AddComponent<Runner>();
         runner->journal = &journal;
     }
-    size_t Count(const std::string& s) const { return static_cast<size_t>(std::count(journal.begin(), journal.end(), s)); }
+    size_t Count(const std::string& s) const {
+        return static_cast<size_t>(std::count(journal.begin(), journal.end(), s));
+    }
 
     Journal journal;
     TestWorld world;
@@ -101,7 +103,8 @@ TEST_F(SequenceTest, RunsAtOnceUpToTheFirstWaitThenOncePerFrame) {
 TEST_F(SequenceTest, RoutinesStartedAgainOnceWarmTakeNoHeapBlocks) {
     if (!SequenceFramePool::kPooled) GTEST_SKIP() << "sanitized builds give every frame its own block";
     auto round = [&] {
-        for (int i = 0; i < 3; ++i) runner->Pause(0.05f * static_cast<float>(i + 1));
+        for (int i = 0; i < 3; ++i)
+            runner->Pause(0.05f * static_cast<float>(i + 1));
         world.Steps(12, kFrame);
     };
     round();
@@ -193,7 +196,8 @@ TEST(SequenceSceneLoad, ALoadEndsTheOldScenesRoutinesAndKeepsSurvivors) {
     world.Step(kFrame);
     world->LoadScene("Empty");
     world.Steps(4, kFrame);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "kept done"), 1) << ::testing::PrintToString(journal);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "kept done"), 1)
+        << ::testing::PrintToString(journal);
     // The load completes at the end of the frame it was asked in: doomed2 still runs then.
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "doomed2"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "doomed3"), 0);

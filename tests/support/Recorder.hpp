@@ -12,7 +12,7 @@ namespace ff::test {
 using Journal = std::vector<std::string>;
 
 class Recorder : public Component {
-public:
+  public:
     Journal* journal = nullptr;
     std::string label;
     bool recordFrames = true;
@@ -21,7 +21,7 @@ public:
         if (journal) journal->push_back(label + ":" + what);
     }
 
-protected:
+  protected:
     void WhenCreated() override { Say("created"); }
     void WhenActive() override { Say("active"); }
     void BeforeFirstFrame() override { Say("first"); }

@@ -1,15 +1,15 @@
 #pragma once
 // A throwaway asset folder for loader tests.
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace ff::test {
 
 class TempAssets {
-public:
+  public:
     TempAssets() {
         static int counter = 0;
         root_ = std::filesystem::temp_directory_path() /
@@ -30,7 +30,7 @@ public:
     }
     std::string Root() const { return root_.string(); }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

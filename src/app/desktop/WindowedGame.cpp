@@ -167,7 +167,8 @@ class WindowedGame {
         style.alignment = TextAlign::Center;
         style.background = {0.0f, 0.0f, 0.0f, 0.45f};
         if (!fps_.Text().empty())
-            world.GetUi().Overlay().Label(size * 0.3f, size * 0.12f, size * 5.5f, size * 1.25f, fps_.Text(), style);
+            world.GetUi().Overlay().Label(size * 0.3f, size * 0.12f, size * 5.5f, size * 1.25f, fps_.Text(),
+                                          style);
     }
 
     // Time spent paused is no frame's.

@@ -4,10 +4,14 @@ namespace ff {
 
 const char* ToString(AnalyticsEvent::Kind kind) {
     switch (kind) {
-        case AnalyticsEvent::Kind::LevelStarted: return "LevelStarted";
-        case AnalyticsEvent::Kind::LevelFailed: return "LevelFailed";
-        case AnalyticsEvent::Kind::LevelComplete: return "LevelComplete";
-        case AnalyticsEvent::Kind::Custom: return "Custom";
+        case AnalyticsEvent::Kind::LevelStarted:
+            return "LevelStarted";
+        case AnalyticsEvent::Kind::LevelFailed:
+            return "LevelFailed";
+        case AnalyticsEvent::Kind::LevelComplete:
+            return "LevelComplete";
+        case AnalyticsEvent::Kind::Custom:
+            return "Custom";
     }
     return "Custom";
 }

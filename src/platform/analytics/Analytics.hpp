@@ -12,16 +12,16 @@ namespace ff {
 struct AnalyticsEvent {
     enum class Kind { LevelStarted, LevelFailed, LevelComplete, Custom };
     Kind kind = Kind::Custom;
-    int level = 0;                 // level events
-    std::optional<int> score;      // level events
-    std::string name;              // custom events
+    int level = 0;                                                // level events
+    std::optional<int> score;                                     // level events
+    std::string name;                                             // custom events
     std::vector<std::pair<std::string, std::string>> parameters;  // custom events
 };
 
 const char* ToString(AnalyticsEvent::Kind kind);
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     // Returns false when the event could not be recorded.
     virtual bool Report(const AnalyticsEvent& event) = 0;
@@ -33,13 +33,13 @@ public:
 };
 
 class RecordingAnalytics final : public Analytics {
-public:
+  public:
     bool Report(const AnalyticsEvent& event) override;
     const std::vector<AnalyticsEvent>& Events() const { return events_; }
     // Makes every following report fail (to test the callers' error paths).
     void SetFailing(bool failing) { failing_ = failing; }
 
-private:
+  private:
     std::vector<AnalyticsEvent> events_;
     bool failing_ = false;
 };

@@ -16,7 +16,7 @@
 namespace ff {
 
 class AnimationDriver : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<AnimationDriver>& type);
 
     std::shared_ptr<const AnimationController> controller;
@@ -33,10 +33,10 @@ public:
     AnimationStateInfo CurrentState() const;
     void SetNormalizedTime(float t);
 
-protected:
+  protected:
     void Animate() override;
 
-private:
+  private:
     AnimationStateMachine* Machine() const;
     void ResolveTargets();
     void Apply(const AnimationPose& pose);

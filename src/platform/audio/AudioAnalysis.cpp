@@ -15,7 +15,8 @@ void Fft(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
         j ^= bit;
         if (i < j) std::swap(a[i], a[j]);
     }
@@ -74,11 +75,13 @@ SignalStats Analyze(const std::vector<float>& x, int sampleRate) {
     st.last = std::fabs(x.back());
 
     size_t size = 1;
-    while (size < n) size <<= 1;
+    while (size < n)
+        size <<= 1;
     std::vector<std::complex<double>> spectrum(size);
     // No window: clips begin and end at silence, and a window would hide the
     // attack, where the bright part of a hit lives.
-    for (size_t i = 0; i < n; ++i) spectrum[i] = x[i];
+    for (size_t i = 0; i < n; ++i)
+        spectrum[i] = x[i];
     Fft(spectrum);
     double weighted = 0.0, total = 0.0, energy = 0.0, low = 0.0, high = 0.0;
     for (size_t k = 1; k <= size / 2; ++k) {
@@ -99,9 +102,12 @@ SignalStats Analyze(const std::vector<float>& x, int sampleRate) {
 double Correlation(const std::vector<float>& a, const std::vector<float>& b) {
     const size_t n = std::min(a.size(), b.size());
     double ab = 0.0, aa = 0.0, bb = 0.0;
-    for (size_t i = 0; i < n; ++i) ab += static_cast<double>(a[i]) * b[i];
-    for (float v : a) aa += static_cast<double>(v) * v;
-    for (float v : b) bb += static_cast<double>(v) * v;
+    for (size_t i = 0; i < n; ++i)
+        ab += static_cast<double>(a[i]) * b[i];
+    for (float v : a)
+        aa += static_cast<double>(v) * v;
+    for (float v : b)
+        bb += static_cast<double>(v) * v;
     return aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
 }
 

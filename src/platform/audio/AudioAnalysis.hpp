@@ -11,7 +11,7 @@ namespace ff {
 
 struct SignalStats {
     double seconds = 0.0;
-    double peak = 0.0;        // largest |sample|
+    double peak = 0.0;  // largest |sample|
     double rms = 0.0;
     double mean = 0.0;        // DC offset
     double centroidHz = 0.0;  // magnitude-weighted mean frequency of the whole signal

@@ -10,7 +10,7 @@
 namespace ff {
 
 class AudioChannel : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<AudioChannel>& type);
     ~AudioChannel() override;
 
@@ -27,10 +27,10 @@ public:
     float Pitch() const { return pitch_; }
     bool Loop() const { return loop_; }
 
-protected:
+  protected:
     void WhenDestroyed() override;
 
-private:
+  private:
     VoiceId Voice();
 
     std::shared_ptr<const SoundClip> clip_;

@@ -25,7 +25,7 @@ struct SoundClip {
 using VoiceId = uint32_t;
 
 class AudioSystem {
-public:
+  public:
     virtual ~AudioSystem() = default;
     virtual VoiceId CreateVoice() = 0;
     virtual void DestroyVoice(VoiceId voice) = 0;
@@ -43,7 +43,7 @@ public:
 // Remembers every call as a line ("play Hit2", "stop Hands1", ...) so tests
 // can check what sounded; keeps voice state so IsPlaying answers sensibly.
 class RecordingAudio final : public AudioSystem {
-public:
+  public:
     struct Voice {
         std::shared_ptr<const SoundClip> clip;
         float volume = 1.0f;
@@ -69,7 +69,7 @@ public:
     float MasterVolume() const { return masterVolume_; }
     void ClearCalls() { calls_.clear(); }
 
-private:
+  private:
     Voice* Find(VoiceId voice);
     std::string ClipName(VoiceId voice);
 

@@ -16,7 +16,9 @@ constexpr double kLimiterAttackSeconds = 0.001;
 constexpr double kLimiterHoldSeconds = 0.02;
 constexpr double kLimiterReleaseSeconds = 0.15;
 
-bool Usable(const SoundClip* clip) { return clip && clip->sampleRate > 0 && !clip->samples.empty(); }
+bool Usable(const SoundClip* clip) {
+    return clip && clip->sampleRate > 0 && !clip->samples.empty();
+}
 
 float MoveTowards(float current, float target, float maxStep) {
     if (current < target) return std::min(current + maxStep, target);
@@ -84,7 +86,9 @@ Mixer::Voice* Mixer::Find(VoiceId voice) {
     return v.alive && v.generation == generation ? &v : nullptr;
 }
 
-const Mixer::Voice* Mixer::Find(VoiceId voice) const { return const_cast<Mixer*>(this)->Find(voice); }
+const Mixer::Voice* Mixer::Find(VoiceId voice) const {
+    return const_cast<Mixer*>(this)->Find(voice);
+}
 
 double Mixer::IncrementFor(const Voice& v) const {
     if (!v.clip) return 0.0;

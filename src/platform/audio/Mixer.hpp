@@ -31,7 +31,7 @@
 namespace ff {
 
 class Mixer {
-public:
+  public:
     static constexpr double kFadeSeconds = 0.004;
     static constexpr double kGainRampSeconds = 0.005;
     static constexpr float kLimiterThreshold = 0.9f;
@@ -75,7 +75,7 @@ public:
     // Voices currently alive (created and not destroyed).
     int VoiceCount() const { return liveVoices_; }
 
-private:
+  private:
     struct Playhead {
         const SoundClip* clip = nullptr;  // owned by the voice's shared_ptr
         double position = 0.0;            // in clip samples

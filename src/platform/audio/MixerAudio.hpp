@@ -16,7 +16,7 @@
 namespace ff {
 
 class MixerAudio final : public AudioSystem {
-public:
+  public:
     explicit MixerAudio(int outputRate = 44100) : mixer_(outputRate) {}
 
     VoiceId CreateVoice() override { return mixer_.CreateVoice(); }
@@ -44,7 +44,7 @@ public:
     Mixer& GetMixer() { return mixer_; }
     const Mixer& GetMixer() const { return mixer_; }
 
-private:
+  private:
     Mixer mixer_;
     double pendingFrames_ = 0.0;
 };

@@ -80,7 +80,9 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
         Quat{a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb, a.w * wa + end.w * wb});
 }
 
-bool SameRotation(const Quat& a, const Quat& b) { return std::fabs(Dot(a, b)) > 0.999999f; }
+bool SameRotation(const Quat& a, const Quat& b) {
+    return std::fabs(Dot(a, b)) > 0.999999f;
+}
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float step) {
     const Vec3 delta = target - current;
@@ -124,7 +126,8 @@ Mat4 Mat4::Perspective(float fovYDegrees, float aspect, float zNear, float zFar)
     // Left-handed view space (camera looks along +z) into GL clip space.
     Mat4 out;
     const float f = 1.0f / std::tan(fovYDegrees * kDegToRad * 0.5f);
-    for (float& v : out.m) v = 0.0f;
+    for (float& v : out.m)
+        v = 0.0f;
     out.At(0, 0) = f / aspect;
     out.At(1, 1) = f;
     out.At(2, 2) = (zFar + zNear) / (zFar - zNear);
@@ -157,7 +160,8 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a.At(r, k) * b.At(k, c);
+            for (int k = 0; k < 4; ++k)
+                sum += a.At(r, k) * b.At(k, c);
             out.At(r, c) = sum;
         }
     return out;

@@ -27,7 +27,9 @@ struct Quat {
 
 Quat operator*(const Quat& a, const Quat& b);
 Vec3 operator*(const Quat& q, Vec3 v);
-constexpr float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+constexpr float Dot(const Quat& a, const Quat& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 Quat Normalize(const Quat& q);
 Quat Inverse(const Quat& q);
 // Normalised linear blend with t clamped to 0..1 (takes the short way round).

@@ -22,8 +22,8 @@ bool AssetDatabase::IsValidKey(std::string_view key) {
     if (key.empty() || key.front() == '/' || key.back() == '/') return false;
     char previous = '/';
     for (char c : key) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '-';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '_' || c == '-';
         if (!plain && c != '/') return false;
         if (c == '/' && previous == '/') return false;
         previous = c;
@@ -60,7 +60,8 @@ bool AssetDatabase::ReadDocument(std::string_view key, Json& out, std::string& e
     return ParseJsonText(buffer.str(), file, out, error);
 }
 
-std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const TypeInfo& type, LoadContext& requester) {
+std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const TypeInfo& type,
+                                                LoadContext& requester) {
     if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
     if (!IsValidKey(key)) {
         requester.Fail("\"" + std::string(key) + "\" is not an asset name");

@@ -20,7 +20,7 @@ class LoadContext;
 class World;
 
 class AssetDatabase {
-public:
+  public:
     explicit AssetDatabase(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
 
     const std::string& Root() const { return root_; }
@@ -40,7 +40,7 @@ public:
     // The key a loaded asset came from ("" for inline assets).
     static std::string KeyOf(const void* asset);
 
-private:
+  private:
     std::string root_;
     std::map<std::string, std::shared_ptr<const void>, std::less<>> cache_;
     std::set<std::string, std::less<>> loading_;

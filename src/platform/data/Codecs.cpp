@@ -21,7 +21,8 @@ bool Codec<int32_t>::Read(const Json& v, int32_t& out, LoadContext& ctx) {
 
 namespace codec {
 
-bool ReadFloats(const Json& value, float* out, size_t count, size_t minCount, LoadContext& ctx, const char* what) {
+bool ReadFloats(const Json& value, float* out, size_t count, size_t minCount, LoadContext& ctx,
+                const char* what) {
     if (!value.is_array() || value.size() < minCount || value.size() > count)
         return ctx.Fail(std::string("expected ") + what + ", got " + JsonKind(value));
     for (size_t i = 0; i < value.size(); ++i) {
@@ -40,7 +41,9 @@ bool ReadColor(const Json& value, Rgba& out, LoadContext& ctx) {
         const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                              s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!shapeOk) return ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
-        auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        auto channel = [&](size_t at) {
+            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
         out = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
         return true;
     }
@@ -51,7 +54,8 @@ bool ReadColor(const Json& value, Rgba& out, LoadContext& ctx) {
 }
 
 SceneObject* ReadObjectRef(const Json& value, LoadContext& ctx, std::string* componentType) {
-    const char* expected = componentType ? "a reference \"#id\" or \"#id:Type\"" : "an object reference \"#id\"";
+    const char* expected =
+        componentType ? "a reference \"#id\" or \"#id:Type\"" : "an object reference \"#id\"";
     if (!value.is_string() || value.get<std::string>().size() < 2 || value.get<std::string>()[0] != '#') {
         ctx.Fail(std::string("expected ") + expected + ", got " +
                  (value.is_string() ? "\"" + value.get<std::string>() + "\"" : std::string(JsonKind(value))));
@@ -84,7 +88,8 @@ Component* FindComponent(SceneObject& object, const TypeInfo* type, const std::s
     for (const auto& c : object.Components()) {
         if (accepts(*c) && (!wanted || !wanted->isInstance || wanted->isInstance(*c))) return c.get();
     }
-    ctx.Fail("object \"" + object.Path() + "\" has no " + (wanted ? wanted->name : std::string("such component")));
+    ctx.Fail("object \"" + object.Path() + "\" has no " +
+             (wanted ? wanted->name : std::string("such component")));
     return nullptr;
 }
 
@@ -95,7 +100,8 @@ std::shared_ptr<const void> ReadAsset(const Json& value, const TypeInfo* type, L
     }
     if (value.is_object()) return type->loadAsset(value, ctx);  // an inline, unnamed asset
     if (!value.is_string()) {
-        ctx.Fail("expected the name of a " + type->name + " asset or an inline object, got " + JsonKind(value));
+        ctx.Fail("expected the name of a " + type->name + " asset or an inline object, got " +
+                 JsonKind(value));
         return nullptr;
     }
     if (!ctx.Assets()) {
@@ -105,27 +111,35 @@ std::shared_ptr<const void> ReadAsset(const Json& value, const TypeInfo* type, L
     return ctx.Assets()->Load(value.get<std::string>(), *type, ctx);
 }
 
-const TypeInfo* TypeOf(std::type_index type) { return TypeRegistry::Instance().Find(type); }
+const TypeInfo* TypeOf(std::type_index type) {
+    return TypeRegistry::Instance().Find(type);
+}
 
 std::string NameOf(std::type_index type, const char* fallback) {
     const TypeInfo* info = TypeOf(type);
     return info ? info->name : fallback;
 }
 
-std::string AssetKeyOf(const void* asset) { return AssetDatabase::KeyOf(asset); }
+std::string AssetKeyOf(const void* asset) {
+    return AssetDatabase::KeyOf(asset);
+}
 
-std::string ObjectLabel(const SceneObject* object) { return object ? object->Path() : std::string(); }
+std::string ObjectLabel(const SceneObject* object) {
+    return object ? object->Path() : std::string();
+}
 
 bool ReadBoundEvent(const Json& value, BoundEvent& out, LoadContext& ctx) {
     out = BoundEvent{};
     if (value.is_null()) return true;
-    if (!value.is_array()) return ctx.Fail(std::string("expected a list of bindings, got ") + JsonKind(value));
+    if (!value.is_array())
+        return ctx.Fail(std::string("expected a list of bindings, got ") + JsonKind(value));
     for (size_t i = 0; i < value.size(); ++i) {
         PathGuard guard(ctx, i);
         const Json& b = value[i];
         if (!b.is_object() || !b.contains("target") || !b.contains("call"))
-            return ctx.Fail("expected a binding {\"target\": \"#id\", \"component\": \"Type\", \"call\": \"Operation\", "
-                            "\"args\": [...]}");
+            return ctx.Fail(
+                "expected a binding {\"target\": \"#id\", \"component\": \"Type\", \"call\": \"Operation\", "
+                "\"args\": [...]}");
         for (const auto& [key, unused] : b.items()) {
             if (key != "target" && key != "component" && key != "call" && key != "args") {
                 PathGuard keyGuard(ctx, key);
@@ -150,7 +164,8 @@ bool ReadBoundEvent(const Json& value, BoundEvent& out, LoadContext& ctx) {
             PathGuard componentGuard(ctx, "component");
             if (!b["component"].is_string()) return ctx.Fail("expected a component type name");
             const std::string typeName = b["component"].get<std::string>();
-            Component* c = FindComponent(*target, nullptr, typeName, [](const Component&) { return true; }, ctx);
+            Component* c = FindComponent(
+                *target, nullptr, typeName, [](const Component&) { return true; }, ctx);
             if (!c) return false;
             callee = c;
             type = TypeRegistry::Instance().Find(typeName);
@@ -158,15 +173,16 @@ bool ReadBoundEvent(const Json& value, BoundEvent& out, LoadContext& ctx) {
         PathGuard argsGuard(ctx, "args");
         BoundCall bound = type->Bind(call, args, ctx);
         if (!bound) return false;
-        out.AddBinding({callee->GetHandle(), std::move(bound),
-                        call + " on " + type->name + " of " + target->Path()});
+        out.AddBinding(
+            {callee->GetHandle(), std::move(bound), call + " on " + type->name + " of " + target->Path()});
     }
     return true;
 }
 
 Json WriteBoundEvent(const BoundEvent& event) {
     Json out = Json::array();
-    for (const auto& b : event.Bindings()) out.push_back(b.description);
+    for (const auto& b : event.Bindings())
+        out.push_back(b.description);
     return out;
 }
 

@@ -46,14 +46,20 @@ template <typename E>
 struct EnumNames;
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::values;
+};
 
 template <typename T>
-concept DescribedRecord = requires(TypeBuilder<T>& b) { T::Describe(b); } && !std::is_base_of_v<Component, T>;
+concept DescribedRecord = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+}
+&&!std::is_base_of_v<Component, T>;
 
 // Shared non-template pieces.
 namespace codec {
-bool ReadFloats(const Json& value, float* out, size_t count, size_t minCount, LoadContext& ctx, const char* what);
+bool ReadFloats(const Json& value, float* out, size_t count, size_t minCount, LoadContext& ctx,
+                const char* what);
 bool ReadColor(const Json& value, Rgba& out, LoadContext& ctx);
 SceneObject* ReadObjectRef(const Json& value, LoadContext& ctx, std::string* componentType);
 Component* FindComponent(SceneObject& object, const TypeInfo* type, const std::string& typeName,
@@ -177,7 +183,8 @@ struct Codec<E> {
             }
         }
         std::string names;
-        for (const auto& [name, value] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(name);
+        for (const auto& [name, value] : EnumNames<E>::values)
+            names += (names.empty() ? "" : ", ") + std::string(name);
         return ctx.Fail(std::string("expected one of ") + names + ", got " +
                         (v.is_string() ? "\"" + v.get<std::string>() + "\"" : std::string(JsonKind(v))));
     }
@@ -205,14 +212,17 @@ struct Codec<std::vector<U>> {
     }
     static Json Write(const std::vector<U>& items) {
         Json out = Json::array();
-        for (const U& item : items) out.push_back(Codec<U>::Write(item));
+        for (const U& item : items)
+            out.push_back(Codec<U>::Write(item));
         return out;
     }
 };
 
 template <NamedEnum K, typename V>
 struct Codec<std::map<K, V>> {
-    static std::string Name() { return std::string("map of ") + Codec<K>::Name() + " to " + Codec<V>::Name(); }
+    static std::string Name() {
+        return std::string("map of ") + Codec<K>::Name() + " to " + Codec<V>::Name();
+    }
     static bool Read(const Json& v, std::map<K, V>& out, LoadContext& ctx) {
         if (!v.is_object()) return ctx.Fail(std::string("expected an object, got ") + JsonKind(v));
         std::map<K, V> items;
@@ -269,7 +279,7 @@ struct Codec<NodeRef> {
 };
 
 template <typename C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct Codec<Ref<C>> {
     static std::string Name() { return "reference to " + codec::NameOf(typeid(C), "component"); }
     static bool Read(const Json& v, Ref<C>& out, LoadContext& ctx) {
@@ -311,7 +321,9 @@ struct Codec<std::shared_ptr<const A>> {
         out = std::static_pointer_cast<const A>(asset);
         return true;
     }
-    static Json Write(const std::shared_ptr<const A>& a) { return a ? Json(codec::AssetKeyOf(a.get())) : Json(); }
+    static Json Write(const std::shared_ptr<const A>& a) {
+        return a ? Json(codec::AssetKeyOf(a.get())) : Json();
+    }
 };
 
 template <DescribedRecord R>
@@ -329,7 +341,9 @@ struct Codec<R> {
 template <>
 struct Codec<BoundEvent> {
     static const char* Name() { return "event bindings"; }
-    static bool Read(const Json& v, BoundEvent& out, LoadContext& ctx) { return codec::ReadBoundEvent(v, out, ctx); }
+    static bool Read(const Json& v, BoundEvent& out, LoadContext& ctx) {
+        return codec::ReadBoundEvent(v, out, ctx);
+    }
     static Json Write(const BoundEvent& e) { return codec::WriteBoundEvent(e); }
 };
 
@@ -360,7 +374,7 @@ struct ArgTraits<SceneObject*> {
     static SceneObject* Use(const Ref<SceneObject>& s) { return s.Get(); }
 };
 template <typename C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct ArgTraits<C*> {
     using Storage = Ref<C>;
     static C* Use(const Ref<C>& s) { return s.Get(); }

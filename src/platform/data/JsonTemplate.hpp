@@ -11,7 +11,7 @@ namespace ff {
 class AssetDatabase;
 
 class JsonTemplate final : public Template {
-public:
+  public:
     JsonTemplate(std::string name, std::string file, Json object, AssetDatabase* assets)
         : name_(std::move(name)), file_(std::move(file)), object_(std::move(object)), assets_(assets) {}
 
@@ -20,7 +20,7 @@ public:
     const Json& ObjectSpec() const { return object_; }
     std::unique_ptr<SceneObject> Build(World& world, std::string& error) const override;
 
-private:
+  private:
     std::string name_;
     std::string file_;
     Json object_;

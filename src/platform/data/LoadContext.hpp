@@ -23,7 +23,7 @@ struct IdScope {
 };
 
 class LoadContext {
-public:
+  public:
     LoadContext(World* world, AssetDatabase* assets, std::string file)
         : world_(world), assets_(assets), file_(std::move(file)) {}
 
@@ -54,7 +54,7 @@ public:
     void SetScope(IdScope* scope) { scope_ = scope; }
     SceneObject* FindId(std::string_view id) const;
 
-private:
+  private:
     World* world_;
     AssetDatabase* assets_;
     std::string file_;
@@ -65,14 +65,16 @@ private:
 
 // Pushes a path element for the lifetime of the guard.
 class PathGuard {
-public:
+  public:
     template <typename Key>
-    PathGuard(LoadContext& ctx, Key key) : ctx_(ctx) { ctx_.Push(key); }
+    PathGuard(LoadContext& ctx, Key key) : ctx_(ctx) {
+        ctx_.Push(key);
+    }
     ~PathGuard() { ctx_.Pop(); }
     PathGuard(const PathGuard&) = delete;
     PathGuard& operator=(const PathGuard&) = delete;
 
-private:
+  private:
     LoadContext& ctx_;
 };
 

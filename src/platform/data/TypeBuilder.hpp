@@ -11,19 +11,20 @@ namespace ff {
 
 template <typename T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <typename M, typename Owner>
-        requires std::is_base_of_v<Owner, T>
-    TypeBuilder& Field(std::string name, M Owner::*member) {
+    requires std::is_base_of_v<Owner, T> TypeBuilder& Field(std::string name, M Owner::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = Codec<M>::Name();
         f.read = [member](void* owner, const Json& value, LoadContext& ctx) {
             return Codec<M>::Read(value, static_cast<T*>(owner)->*member, ctx);
         };
-        f.write = [member](const void* owner) { return Codec<M>::Write(static_cast<const T*>(owner)->*member); };
+        f.write = [member](const void* owner) {
+            return Codec<M>::Write(static_cast<const T*>(owner)->*member);
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -41,7 +42,9 @@ public:
             (static_cast<T*>(owner)->*setter)(v);
             return true;
         };
-        f.write = [getter](const void* owner) { return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)()); };
+        f.write = [getter](const void* owner) {
+            return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)());
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -56,22 +59,23 @@ public:
         f.read = [fieldName = f.name](void*, const Json&, LoadContext& ctx) {
             return ctx.Fail("\"" + fieldName + "\" is read-only");
         };
-        f.write = [getter](const void* owner) { return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)()); };
+        f.write = [getter](const void* owner) {
+            return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)());
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
 
     template <typename R, typename Owner, typename... P>
-        requires std::is_base_of_v<Owner, T>
-    TypeBuilder& Operation(std::string name, R (Owner::*method)(P...)) {
+    requires std::is_base_of_v<Owner, T> TypeBuilder& Operation(std::string name, R (Owner::*method)(P...)) {
         return AddOperation<P...>(std::move(name), [method](Object& target, const auto&... a) {
             (static_cast<T&>(target).*method)(ArgTraits<P>::Use(a)...);
         });
     }
     // A const operation (a query such as GetTime) binds like any other.
     template <typename R, typename Owner, typename... P>
-        requires std::is_base_of_v<Owner, T>
-    TypeBuilder& Operation(std::string name, R (Owner::*method)(P...) const) {
+    requires std::is_base_of_v<Owner, T> TypeBuilder& Operation(std::string name,
+                                                                R (Owner::*method)(P...) const) {
         return AddOperation<P...>(std::move(name), [method](Object& target, const auto&... a) {
             (static_cast<const T&>(target).*method)(ArgTraits<P>::Use(a)...);
         });
@@ -87,7 +91,7 @@ public:
 
     TypeInfo& Info() { return info_; }
 
-private:
+  private:
     template <typename... P, typename Invoke>
     TypeBuilder& AddOperation(std::string name, Invoke invoke) {
         OperationInfo op;
@@ -108,7 +112,8 @@ private:
     template <typename... P>
     static std::string JoinNames() {
         std::string out;
-        ((out += (out.empty() ? "" : ", ") + std::string(Codec<typename ArgTraits<P>::Storage>::Name())), ...);
+        ((out += (out.empty() ? "" : ", ") + std::string(Codec<typename ArgTraits<P>::Storage>::Name())),
+         ...);
         return out;
     }
 
@@ -171,9 +176,12 @@ bool RegisterAssetType(const char* name) {
 
 #define FF_REGISTRATION_NAME2(a, b) a##b
 #define FF_REGISTRATION_NAME(a, b) FF_REGISTRATION_NAME2(a, b)
-#define FF_REGISTER_COMPONENT(Type) \
-    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = ::ff::RegisterComponentType<Type>(#Type);
-#define FF_REGISTER_RECORD(Type) \
-    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = ::ff::RegisterRecordType<Type>(#Type);
-#define FF_REGISTER_ASSET(Type) \
-    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = ::ff::RegisterAssetType<Type>(#Type);
+#define FF_REGISTER_COMPONENT(Type)                                                   \
+    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = \
+        ::ff::RegisterComponentType<Type>(#Type);
+#define FF_REGISTER_RECORD(Type)                                                      \
+    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = \
+        ::ff::RegisterRecordType<Type>(#Type);
+#define FF_REGISTER_ASSET(Type)                                                       \
+    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = \
+        ::ff::RegisterAssetType<Type>(#Type);

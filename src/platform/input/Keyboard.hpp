@@ -11,7 +11,7 @@
 namespace ff {
 
 class Keyboard {
-public:
+  public:
     Keyboard() { queue_.reserve(32); }
 
     void QueueDown(Key key) { queue_.push_back({key, true}); }
@@ -22,7 +22,7 @@ public:
     bool WentDown(Key key) const { return down_[Index(key)]; }
     bool WentUp(Key key) const { return up_[Index(key)]; }
 
-private:
+  private:
     static size_t Index(Key key) { return static_cast<size_t>(key); }
     struct Event {
         Key key;

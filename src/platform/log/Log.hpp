@@ -17,23 +17,25 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     virtual ~Log() = default;
     virtual void Write(LogLevel level, std::string_view text, std::string_view context) = 0;
 
     void Info(std::string_view text, std::string_view context = {}) { Write(LogLevel::Info, text, context); }
-    void Error(std::string_view text, std::string_view context = {}) { Write(LogLevel::Error, text, context); }
+    void Error(std::string_view text, std::string_view context = {}) {
+        Write(LogLevel::Error, text, context);
+    }
 };
 
 // Writes each line to stderr and keeps nothing (the desktop game).
 class StderrLog final : public Log {
-public:
+  public:
     void Write(LogLevel level, std::string_view text, std::string_view context) override;
 };
 
 // Keeps every line; optionally echoes to stderr.
 class RecordingLog final : public Log {
-public:
+  public:
     explicit RecordingLog(bool echo = false) : echo_(echo) {}
     void Write(LogLevel level, std::string_view text, std::string_view context) override;
 
@@ -42,7 +44,7 @@ public:
     void Clear() { lines_.clear(); }
     void SetEcho(bool echo) { echo_ = echo; }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     bool echo_;
 };

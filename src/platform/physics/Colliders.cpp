@@ -9,8 +9,12 @@
 
 namespace ff {
 
-void Collider::WhenActive() { GetWorld().GetPhysics().Refresh(GetObject()); }
-void Collider::WhenInactive() { GetWorld().GetPhysics().Refresh(GetObject()); }
+void Collider::WhenActive() {
+    GetWorld().GetPhysics().Refresh(GetObject());
+}
+void Collider::WhenInactive() {
+    GetWorld().GetPhysics().Refresh(GetObject());
+}
 
 namespace {
 template <typename T>
@@ -19,8 +23,12 @@ void DescribeCollider(TypeBuilder<T>& type) {
     type.Field("layer", &T::layer);
     type.Field("isTrigger", &T::isTrigger);
 }
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxOf(Vec3 v) { return std::max({v.x, v.y, v.z}); }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxOf(Vec3 v) {
+    return std::max({v.x, v.y, v.z});
+}
 }  // namespace
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {

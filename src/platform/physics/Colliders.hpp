@@ -10,7 +10,7 @@
 namespace ff {
 
 class Collider : public Component {
-public:
+  public:
     Vec3 center;
     int layer = 0;
     bool isTrigger = false;
@@ -18,27 +18,27 @@ public:
     // The shape in the object's frame, scaled by the node's world scale.
     virtual ColliderShape Shape(Vec3 worldScale) const = 0;
 
-protected:
+  protected:
     void WhenActive() override;
     void WhenInactive() override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     static void Describe(TypeBuilder<SphereCollider>& type);
     float radius = 0.5f;
     ColliderShape Shape(Vec3 worldScale) const override;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     static void Describe(TypeBuilder<BoxCollider>& type);
     Vec3 size{1.0f, 1.0f, 1.0f};
     ColliderShape Shape(Vec3 worldScale) const override;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     static void Describe(TypeBuilder<CapsuleCollider>& type);
     float radius = 0.5f;
     float height = 2.0f;  // along local y, caps included

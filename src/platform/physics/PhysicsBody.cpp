@@ -20,15 +20,25 @@ void PhysicsBody::Describe(TypeBuilder<PhysicsBody>& type) {
 FF_REGISTER_COMPONENT(PhysicsBody)
 
 namespace {
-PhysicsBodyId IdOf(const PhysicsBody& body) { return body.GetWorld().GetPhysics().BodyOf(body.GetObject()); }
+PhysicsBodyId IdOf(const PhysicsBody& body) {
+    return body.GetWorld().GetPhysics().BodyOf(body.GetObject());
+}
 }  // namespace
 
-void PhysicsBody::WhenActive() { GetWorld().GetPhysics().Refresh(GetObject()); }
-void PhysicsBody::WhenInactive() { GetWorld().GetPhysics().Refresh(GetObject()); }
+void PhysicsBody::WhenActive() {
+    GetWorld().GetPhysics().Refresh(GetObject());
+}
+void PhysicsBody::WhenInactive() {
+    GetWorld().GetPhysics().Refresh(GetObject());
+}
 
-Vec3 PhysicsBody::Velocity() const { return GetWorld().GetPhysics().Bullet().Velocity(IdOf(*this)); }
+Vec3 PhysicsBody::Velocity() const {
+    return GetWorld().GetPhysics().Bullet().Velocity(IdOf(*this));
+}
 
-void PhysicsBody::SetVelocity(Vec3 velocity) { GetWorld().GetPhysics().Bullet().SetVelocity(IdOf(*this), velocity); }
+void PhysicsBody::SetVelocity(Vec3 velocity) {
+    GetWorld().GetPhysics().Bullet().SetVelocity(IdOf(*this), velocity);
+}
 
 void PhysicsBody::SetKinematic(bool kinematic) {
     if (kinematic == isKinematic) return;
@@ -49,6 +59,8 @@ void PhysicsBody::AddVelocityChange(Vec3 change) {
     GetWorld().GetPhysics().Bullet().AddVelocityChange(IdOf(*this), change);
 }
 
-void PhysicsBody::AddForce(Vec3 force) { GetWorld().GetPhysics().Bullet().AddForce(IdOf(*this), force); }
+void PhysicsBody::AddForce(Vec3 force) {
+    GetWorld().GetPhysics().Bullet().AddForce(IdOf(*this), force);
+}
 
 }  // namespace ff

@@ -7,14 +7,14 @@
 namespace ff {
 
 class PhysicsBody : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<PhysicsBody>& type);
 
     float mass = 1.0f;
     bool useGravity = true;
-    float drag = 0.0f;            // linear, per second
+    float drag = 0.0f;  // linear, per second
     bool isKinematic = false;
-    bool continuous = false;      // swept collision for small fast bodies (fists)
+    bool continuous = false;  // swept collision for small fast bodies (fists)
     bool freezeRotation = false;
 
     Vec3 Velocity() const;
@@ -27,7 +27,7 @@ public:
     // over the next simulation step: velocity += force × step ÷ mass
     void AddForce(Vec3 force);
 
-protected:
+  protected:
     void WhenActive() override;
     void WhenInactive() override;
 };

@@ -13,7 +13,8 @@ namespace {
 
 Vec3 WorldScaleOf(const SceneObject& object) {
     Vec3 scale = Vec3::One();
-    for (const SceneObject* o = &object; o; o = o->Parent()) scale = Scale(scale, o->GetNode().LocalScale());
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        scale = Scale(scale, o->GetNode().LocalScale());
     return scale;
 }
 
@@ -23,8 +24,12 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world), bullet_(std::make_un
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-void PhysicsSystem::SetGravity(Vec3 gravity) { bullet_->SetGravity(gravity); }
-void PhysicsSystem::SetLayersCollide(int a, int b, bool collide) { bullet_->SetLayersCollide(a, b, collide); }
+void PhysicsSystem::SetGravity(Vec3 gravity) {
+    bullet_->SetGravity(gravity);
+}
+void PhysicsSystem::SetLayersCollide(int a, int b, bool collide) {
+    bullet_->SetLayersCollide(a, b, collide);
+}
 
 void PhysicsSystem::ResetLayers() {
     for (int a = 0; a < CollisionMatrix::kLayers; ++a)
@@ -40,7 +45,8 @@ PhysicsBodyId PhysicsSystem::BodyOf(const SceneObject& object) const {
 }
 
 void PhysicsSystem::Refresh(SceneObject& object) {
-    if (const auto it = byObjectSlot_.find(object.GetHandle().slot); it != byObjectSlot_.end()) Remove(it->second);
+    if (const auto it = byObjectSlot_.find(object.GetHandle().slot); it != byObjectSlot_.end())
+        Remove(it->second);
 
     std::vector<ColliderShape> shapes;
     int layer = 0;
@@ -178,7 +184,8 @@ namespace {
 // that never meet, and layers that meet nothing at all.
 [[maybe_unused]] const bool registeredPhysicsSetting =
     RegisterSceneSetting("physics", [](const Json& value, LoadContext& ctx, StagedScene& staged) {
-        if (!value.is_object()) return ctx.Fail("expected {\"gravity\": [x, y, z], \"ignore\": [[a, b], ...]}");
+        if (!value.is_object())
+            return ctx.Fail("expected {\"gravity\": [x, y, z], \"ignore\": [[a, b], ...]}");
         Vec3 gravity{0.0f, -9.81f, 0.0f};
         std::vector<std::pair<int, int>> ignored;
         for (const auto& [key, item] : value.items()) {
@@ -201,7 +208,8 @@ namespace {
                 for (size_t i = 0; i < layers.size(); ++i) {
                     PathGuard layerGuard(ctx, i);
                     if (!CollisionMatrix::IsLayer(layers[i])) return ctx.Fail("expected a layer 0..31");
-                    for (int other = 0; other < CollisionMatrix::kLayers; ++other) ignored.emplace_back(layers[i], other);
+                    for (int other = 0; other < CollisionMatrix::kLayers; ++other)
+                        ignored.emplace_back(layers[i], other);
                 }
             } else {
                 return ctx.Fail("physics settings have no \"" + key + "\"");
@@ -211,7 +219,8 @@ namespace {
             PhysicsSystem& physics = w.GetPhysics();
             physics.ResetLayers();
             physics.SetGravity(gravity);
-            for (const auto& [a, b] : ignored) physics.SetLayersCollide(a, b, false);
+            for (const auto& [a, b] : ignored)
+                physics.SetLayersCollide(a, b, false);
         });
         return true;
     });

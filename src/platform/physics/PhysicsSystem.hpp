@@ -31,7 +31,7 @@ struct RaycastHit {
 };
 
 class PhysicsSystem {
-public:
+  public:
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem();
     PhysicsSystem(const PhysicsSystem&) = delete;
@@ -53,7 +53,7 @@ public:
     BulletWorld& Bullet() { return *bullet_; }
     size_t BodyCount() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         Ref<SceneObject> object;
         PhysicsBodyId body;

@@ -8,7 +8,7 @@
 namespace ff {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 1) : engine_(seed) {}
     void Seed(uint32_t seed) { engine_.seed(seed); }
 
@@ -17,7 +17,7 @@ public:
     // Uniform in [min, max], both ends included.
     float Range(float min, float max);
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

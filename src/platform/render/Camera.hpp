@@ -10,7 +10,7 @@
 namespace ff {
 
 class Camera : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Camera>& type);
 
     float fieldOfView = 60.0f;  // vertical, degrees

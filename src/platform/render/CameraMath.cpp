@@ -5,7 +5,9 @@
 
 namespace ff {
 
-Mat4 CameraViewMatrix(const CameraView& camera) { return Mat4::LookAtView(camera.position, camera.rotation); }
+Mat4 CameraViewMatrix(const CameraView& camera) {
+    return Mat4::LookAtView(camera.position, camera.rotation);
+}
 
 Mat4 CameraProjection(const CameraView& camera, int width, int height) {
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;

@@ -19,14 +19,14 @@ enum class MeshShape : uint8_t { Sphere, Box, Capsule, Plane };
 
 struct MeshDraw {
     MeshShape shape = MeshShape::Sphere;
-    Mat4 model;            // unit shape (radius 0.5 sphere, 1x1x1 box, capsule 1 wide 2 tall, 1x1 plane)
+    Mat4 model;  // unit shape (radius 0.5 sphere, 1x1x1 box, capsule 1 wide 2 tall, 1x1 plane)
     Rgba color = Rgba::White();
-    float rim = 0.35f;     // strength of the rim light
-    float emission = 0.0f; // 0 lit, 1 unlit full colour
+    float rim = 0.35f;      // strength of the rim light
+    float emission = 0.0f;  // 0 lit, 1 unlit full colour
 };
 
 struct BlobShadowDraw {
-    Vec3 center;           // on the ground
+    Vec3 center;  // on the ground
     float radius = 0.5f;
     float opacity = 0.35f;
 };
@@ -34,27 +34,27 @@ struct BlobShadowDraw {
 // Polylines and trails keep their points in the frame's shared point arrays
 // (first index + count), so a steady frame reuses its storage.
 struct LineDraw {
-    uint32_t firstPoint = 0;   // into RenderFrame::linePoints, world space
+    uint32_t firstPoint = 0;  // into RenderFrame::linePoints, world space
     uint32_t pointCount = 0;
-    float width = 0.1f;        // world units
+    float width = 0.1f;  // world units
     Rgba color = Rgba::White();
 };
 
 struct TrailPoint {
-    Vec3 position;             // world space
-    float age = 0;             // 0 (new) .. 1 (faded)
+    Vec3 position;  // world space
+    float age = 0;  // 0 (new) .. 1 (faded)
 };
 
 struct TrailDraw {
-    uint32_t firstPoint = 0;   // into RenderFrame::trailPoints, oldest first
+    uint32_t firstPoint = 0;  // into RenderFrame::trailPoints, oldest first
     uint32_t pointCount = 0;
     float width = 0.2f;
     Rgba color = Rgba::White();
 };
 
 struct ParticleDraw {
-    Vec3 position;         // world space, camera-facing quad
-    float size = 0.1f;     // world units across
+    Vec3 position;      // world space, camera-facing quad
+    float size = 0.1f;  // world units across
     Rgba color = Rgba::White();
 };
 
@@ -79,8 +79,8 @@ struct UiTextDraw {
 
 struct CameraView {
     Vec3 position;
-    Quat rotation;          // looks along its local +z
-    float fieldOfView = 60; // vertical, degrees
+    Quat rotation;           // looks along its local +z
+    float fieldOfView = 60;  // vertical, degrees
     float nearPlane = 0.1f;
     float farPlane = 200.0f;
     Rgba clearColor{0.45f, 0.62f, 0.82f, 1.0f};
@@ -110,11 +110,13 @@ struct RenderFrame {
 
     // Append helpers that keep the shared point arrays and the UI list in step.
     void AddLine(std::span<const Vec3> points, float width, Rgba color) {
-        lines.push_back({static_cast<uint32_t>(linePoints.size()), static_cast<uint32_t>(points.size()), width, color});
+        lines.push_back(
+            {static_cast<uint32_t>(linePoints.size()), static_cast<uint32_t>(points.size()), width, color});
         linePoints.insert(linePoints.end(), points.begin(), points.end());
     }
     void AddTrail(std::span<const TrailPoint> points, float width, Rgba color) {
-        trails.push_back({static_cast<uint32_t>(trailPoints.size()), static_cast<uint32_t>(points.size()), width, color});
+        trails.push_back(
+            {static_cast<uint32_t>(trailPoints.size()), static_cast<uint32_t>(points.size()), width, color});
         trailPoints.insert(trailPoints.end(), points.begin(), points.end());
     }
     void AddRect(const UiRectDraw& rect) {

@@ -12,9 +12,10 @@ namespace ff {
 template <>
 struct EnumNames<MeshShape> {
     static constexpr const char* name = "shape";
-    static constexpr std::pair<std::string_view, MeshShape> values[] = {
-        {"Sphere", MeshShape::Sphere}, {"Box", MeshShape::Box}, {"Capsule", MeshShape::Capsule},
-        {"Plane", MeshShape::Plane}};
+    static constexpr std::pair<std::string_view, MeshShape> values[] = {{"Sphere", MeshShape::Sphere},
+                                                                        {"Box", MeshShape::Box},
+                                                                        {"Capsule", MeshShape::Capsule},
+                                                                        {"Plane", MeshShape::Plane}};
 };
 
 void SurfaceMaterial::Describe(TypeBuilder<SurfaceMaterial>& type) {
@@ -99,7 +100,8 @@ void ParticleBurst::WhenActive() {
     live_ = std::clamp(count, 0, kMaxParticles);
     const Vec3 origin = GetNode().WorldPosition();
     for (int i = 0; i < live_; ++i) {
-        const Vec3 dir = Normalize(Vec3{random.Range(-1.0f, 1.0f), random.Range(-0.2f, 1.0f), random.Range(-1.0f, 1.0f)});
+        const Vec3 dir =
+            Normalize(Vec3{random.Range(-1.0f, 1.0f), random.Range(-0.2f, 1.0f), random.Range(-1.0f, 1.0f)});
         particles_[static_cast<size_t>(i)] = {origin, dir * (speed * random.Range(0.5f, 1.0f)), 0.0f};
     }
 }
@@ -112,7 +114,8 @@ void ParticleBurst::EveryFrame() {
         p.velocity.y += gravity * dt;
         p.position += p.velocity * dt;
     }
-    while (live_ > 0 && particles_[static_cast<size_t>(live_ - 1)].age >= lifetime) --live_;
+    while (live_ > 0 && particles_[static_cast<size_t>(live_ - 1)].age >= lifetime)
+        --live_;
 }
 
 ParticleDraw ParticleBurst::ParticleAt(int i) const {

@@ -14,7 +14,7 @@
 namespace ff {
 
 class MeshView : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<MeshView>& type);
     MeshShape shape = MeshShape::Sphere;
     Vec3 size = Vec3::One();  // of the unit shape, in the node's units
@@ -26,7 +26,7 @@ public:
 
 // A soft dark disc on the ground under its object.
 class BlobShadow : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<BlobShadow>& type);
     float radius = 0.5f;
     float opacity = 0.35f;
@@ -34,7 +34,7 @@ public:
 };
 
 class LineView : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<LineView>& type);
     std::vector<Vec3> points;  // world space
     float width = 0.1f;
@@ -48,7 +48,7 @@ public:
 
 // Records its object's path while emitting; each point fades over `time`.
 class TrailView : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<TrailView>& type);
     static constexpr int kMaxPoints = 48;
     float time = 0.25f;
@@ -62,10 +62,10 @@ public:
     int PointCount() const { return count_; }
     TrailPoint PointAt(int i) const;
 
-protected:
+  protected:
     void AfterFrame() override;
 
-private:
+  private:
     struct Sample {
         Vec3 position;
         double born = 0.0;
@@ -79,7 +79,7 @@ private:
 
 // A burst of small glowing particles thrown out when it becomes active.
 class ParticleBurst : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<ParticleBurst>& type);
     static constexpr int kMaxParticles = 64;
     int count = 16;
@@ -92,11 +92,11 @@ public:
     int LiveCount() const { return live_; }
     ParticleDraw ParticleAt(int i) const;
 
-protected:
+  protected:
     void WhenActive() override;
     void EveryFrame() override;
 
-private:
+  private:
     struct Particle {
         Vec3 position;
         Vec3 velocity;

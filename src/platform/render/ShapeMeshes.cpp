@@ -21,7 +21,8 @@ void Lathe(const std::vector<ProfilePoint>& profile, int segments, ShapeMeshes& 
         for (int j = 0; j <= segments; ++j) {
             const float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
             const float c = std::cos(a), s = std::sin(a);
-            out.vertices.push_back({{p.radius * c, p.y, p.radius * s}, {p.normalRadial * c, p.normalY, p.normalRadial * s}});
+            out.vertices.push_back(
+                {{p.radius * c, p.y, p.radius * s}, {p.normalRadial * c, p.normalY, p.normalRadial * s}});
         }
     }
     const int stride = segments + 1;
@@ -33,8 +34,10 @@ void Lathe(const std::vector<ProfilePoint>& profile, int segments, ShapeMeshes& 
             const auto c = static_cast<uint16_t>(a + 1);
             const auto d = static_cast<uint16_t>(b + 1);
             // Skip the slivers that collapse onto a pole.
-            if (profile[static_cast<size_t>(i)].radius > 0.0f) out.indices.insert(out.indices.end(), {a, c, b});
-            if (profile[static_cast<size_t>(i + 1)].radius > 0.0f) out.indices.insert(out.indices.end(), {b, c, d});
+            if (profile[static_cast<size_t>(i)].radius > 0.0f)
+                out.indices.insert(out.indices.end(), {a, c, b});
+            if (profile[static_cast<size_t>(i + 1)].radius > 0.0f)
+                out.indices.insert(out.indices.end(), {b, c, d});
         }
     }
 }
@@ -55,9 +58,11 @@ void AddFace(Vec3 n, Vec3 u, Vec3 v, ShapeMeshes& out) {
     const Vec3 c = n * 0.5f;
     const Vec3 corners[4] = {c - u * 0.5f - v * 0.5f, c + u * 0.5f - v * 0.5f, c + u * 0.5f + v * 0.5f,
                              c - u * 0.5f + v * 0.5f};
-    for (const Vec3& p : corners) out.vertices.push_back({p, n});
-    out.indices.insert(out.indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                                           base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+    for (const Vec3& p : corners)
+        out.vertices.push_back({p, n});
+    out.indices.insert(out.indices.end(),
+                       {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                        static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
 }
 
 template <typename Build>
@@ -96,7 +101,8 @@ ShapeMeshes BuildShapeMeshes(int segments) {
         // A box face with its centre moved down onto y = 0.
         const auto first = out.vertices.size();
         AddFace({0, 1, 0}, {0, 0, 1}, {1, 0, 0}, out);
-        for (size_t i = first; i < out.vertices.size(); ++i) out.vertices[i].position.y = 0.0f;
+        for (size_t i = first; i < out.vertices.size(); ++i)
+            out.vertices[i].position.y = 0.0f;
     });
     return out;
 }

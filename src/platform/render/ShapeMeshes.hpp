@@ -24,8 +24,8 @@ struct ShapeRange {
 
 struct ShapeMeshes {
     std::vector<ShapeVertex> vertices;
-    std::vector<uint16_t> indices;            // into `vertices` (already offset per shape)
-    std::array<ShapeRange, 4> ranges;         // by MeshShape
+    std::vector<uint16_t> indices;     // into `vertices` (already offset per shape)
+    std::array<ShapeRange, 4> ranges;  // by MeshShape
 
     const ShapeRange& Range(MeshShape shape) const { return ranges[static_cast<size_t>(shape)]; }
 };

@@ -41,7 +41,7 @@ enum CallbackBits : uint8_t {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -54,7 +54,7 @@ public:
     // Enabled, on an object active in the hierarchy and not being destroyed.
     bool IsActiveAndEnabled() const;
 
-protected:
+  protected:
     // --- Lifecycle, in the words of the game's rules ---------------------
     // Once, when the object is first active (at load, spawn or activation).
     virtual void WhenCreated() {}
@@ -88,17 +88,17 @@ protected:
     Log& GetLog() const;
     Random& GetRandom() const;
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
 
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;   // WhenCreated ran
-    bool live_ = false;      // WhenActive ran and WhenInactive did not since
-    bool started_ = false;   // BeforeFirstFrame ran
+    bool created_ = false;  // WhenCreated ran
+    bool live_ = false;     // WhenActive ran and WhenInactive did not since
+    bool started_ = false;  // BeforeFirstFrame ran
     bool queuedForStart_ = false;
-    bool dying_ = false;     // its object is being torn down
+    bool dying_ = false;  // its object is being torn down
     uint8_t callbacks_ = kAllCallbacks;
 };
 

@@ -9,7 +9,7 @@ namespace ff {
 class SceneObject;
 
 class Node {
-public:
+  public:
     explicit Node(SceneObject& owner) : owner_(&owner) {}
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -42,7 +42,7 @@ public:
     void Rotate(Vec3 localAxis, float degrees);
     Mat4 LocalToWorld() const;
 
-private:
+  private:
     SceneObject* owner_;
     Vec3 localPosition_;
     Quat localRotation_;

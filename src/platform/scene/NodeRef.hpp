@@ -8,7 +8,7 @@
 namespace ff {
 
 class NodeRef {
-public:
+  public:
     NodeRef() = default;
     NodeRef(std::nullptr_t) {}
     NodeRef(Node* node) : object_(node ? &node->GetObject() : nullptr) {}
@@ -25,7 +25,7 @@ public:
     SceneObject* Object() const { return object_.Get(); }
     bool operator==(const NodeRef& o) const { return object_ == o.object_; }
 
-private:
+  private:
     Ref<SceneObject> object_;
 };
 

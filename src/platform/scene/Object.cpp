@@ -58,6 +58,8 @@ Object* Object::Resolve(Handle handle) {
     return s.generation == handle.generation ? s.object : nullptr;
 }
 
-uint32_t Object::LiveCount() { return Table().live; }
+uint32_t Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace ff

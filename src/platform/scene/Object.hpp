@@ -8,13 +8,13 @@
 namespace ff {
 
 struct Handle {
-    uint32_t slot = 0;        // 0 means "not set"
+    uint32_t slot = 0;  // 0 means "not set"
     uint32_t generation = 0;
     constexpr bool operator==(const Handle&) const = default;
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -26,7 +26,7 @@ public:
     static Object* Resolve(Handle handle);
     static uint32_t LiveCount();
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -10,13 +10,12 @@ namespace ff {
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->GetHandle() : Handle{}) {}
     template <typename U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(Object::Resolve(handle_)); }
     T* operator->() const { return Get(); }
@@ -31,7 +30,7 @@ public:
     bool operator==(const Ref& o) const { return handle_ == o.handle_; }
     bool operator==(const T* p) const { return Get() == p; }
 
-private:
+  private:
     Handle handle_;
 };
 

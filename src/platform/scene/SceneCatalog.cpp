@@ -8,7 +8,8 @@ namespace ff {
 
 std::vector<std::string> SceneCatalog::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, builder] : scenes_) names.push_back(name);
+    for (const auto& [name, builder] : scenes_)
+        names.push_back(name);
     return names;
 }
 

@@ -25,7 +25,7 @@ struct StagedScene {
 using SceneBuilder = std::function<bool(World& world, StagedScene& staged, std::string& error)>;
 
 class SceneCatalog {
-public:
+  public:
     void Register(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
     const SceneBuilder* Find(std::string_view name) const {
         const auto it = scenes_.find(name);
@@ -33,7 +33,7 @@ public:
     }
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
 };
 

@@ -23,7 +23,8 @@ void SceneObject::RefreshActiveInHierarchy(std::vector<SceneObject*>& changed) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     changed.push_back(this);
-    for (const auto& child : children_) child->RefreshActiveInHierarchy(changed);
+    for (const auto& child : children_)
+        child->RefreshActiveInHierarchy(changed);
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
@@ -51,7 +52,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
 
     std::unique_ptr<SceneObject> self;
     auto takeFrom = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
-        const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == this; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == this; });
         if (it != list.end()) {
             self = std::move(*it);
             list.erase(it);

@@ -15,7 +15,7 @@ namespace ff {
 class World;
 
 class SceneObject final : public Object {
-public:
+  public:
     SceneObject(World& world, std::string name);
     ~SceneObject() override;
 
@@ -78,13 +78,14 @@ public:
     template <typename F>
     void ForEachInTree(F&& visit) {
         visit(*this);
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInTree(visit);
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->ForEachInTree(visit);
     }
 
     // Path of names from the root, for messages.
     std::string Path() const;
 
-private:
+  private:
     friend class World;
 
     void RefreshActiveInHierarchy(std::vector<SceneObject*>& changed);

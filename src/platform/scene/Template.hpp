@@ -14,7 +14,7 @@ class SceneObject;
 class World;
 
 class Template {
-public:
+  public:
     virtual ~Template() = default;
     virtual std::string_view Name() const = 0;
     // A detached, not yet active copy; nullptr with `error` filled on failure.
@@ -25,13 +25,13 @@ using TemplateRef = std::shared_ptr<const Template>;
 
 // A template made by a function that fills a fresh object (tests, tools).
 class CodeTemplate final : public Template {
-public:
+  public:
     CodeTemplate(std::string name, std::function<void(SceneObject&)> fill)
         : name_(std::move(name)), fill_(std::move(fill)) {}
     std::string_view Name() const override { return name_; }
     std::unique_ptr<SceneObject> Build(World& world, std::string& error) const override;
 
-private:
+  private:
     std::string name_;
     std::function<void(SceneObject&)> fill_;
 };

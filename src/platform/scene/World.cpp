@@ -36,8 +36,10 @@ World::World(WorldServices services) : services_(std::move(services)) {
 
 World::~World() {
     // Objects go first, while the services they talk to still exist.
-    for (const auto& root : sceneRoots_) Destroy(*root);
-    for (const auto& root : persistentRoots_) Destroy(*root);
+    for (const auto& root : sceneRoots_)
+        Destroy(*root);
+    for (const auto& root : persistentRoots_)
+        Destroy(*root);
     FlushDestroyed();
     sequences_->StopAll();
 }
@@ -180,7 +182,8 @@ SceneObject* World::FindObject(std::string_view name) {
 
 void World::ExtractRoot(SceneObject& root, std::unique_ptr<SceneObject>& out) {
     for (auto* list : {&sceneRoots_, &persistentRoots_}) {
-        const auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == &root; });
+        const auto it =
+            std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == &root; });
         if (it != list->end()) {
             out = std::move(*it);
             list->erase(it);

@@ -56,7 +56,7 @@ struct ScreenSize {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldServices services);
     ~World();
     World(const World&) = delete;
@@ -100,8 +100,10 @@ public:
 
     template <typename F>
     void ForEachObject(F&& visit) {
-        for (size_t i = 0; i < sceneRoots_.size(); ++i) sceneRoots_[i]->ForEachInTree(visit);
-        for (size_t i = 0; i < persistentRoots_.size(); ++i) persistentRoots_[i]->ForEachInTree(visit);
+        for (size_t i = 0; i < sceneRoots_.size(); ++i)
+            sceneRoots_[i]->ForEachInTree(visit);
+        for (size_t i = 0; i < persistentRoots_.size(); ++i)
+            persistentRoots_[i]->ForEachInTree(visit);
     }
     // First component of the type on an active object (or any object), tree order.
     template <typename T>
@@ -136,7 +138,7 @@ public:
     void AdoptRoot(std::unique_ptr<SceneObject> root);
     void ChildAdded(SceneObject& child);
 
-private:
+  private:
     void RegisterTree(SceneObject& root);
     void Activate(size_t begin, size_t end);
     void Deactivate(size_t begin, size_t end);
@@ -186,7 +188,7 @@ private:
 
 // Something that draws the world once per frame (the GL renderer).
 class FrameRenderer {
-public:
+  public:
     virtual ~FrameRenderer() = default;
     virtual void RenderWorld(World& world) = 0;
 };

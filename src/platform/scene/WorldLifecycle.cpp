@@ -19,7 +19,8 @@ void World::RegisterLists(Component& c) {
 void World::RegisterTree(SceneObject& root) {
     root.ForEachInTree([this](SceneObject& o) {
         o.attached_ = true;
-        for (const auto& c : o.components_) RegisterLists(*c);
+        for (const auto& c : o.components_)
+            RegisterLists(*c);
     });
 }
 
@@ -131,7 +132,8 @@ void World::Release(SceneObject& root) {
     std::unique_ptr<SceneObject> owned;
     if (SceneObject* parent = root.parent_) {
         auto& siblings = parent->children_;
-        const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &root; });
+        const auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &root; });
         if (it != siblings.end()) {
             owned = std::move(*it);
             siblings.erase(it);
@@ -228,10 +230,12 @@ bool World::BuildAndSwap(std::string_view name) {
         return false;
     }
     // The old scene ends completely (callbacks, routines) before the new one starts.
-    for (const auto& root : sceneRoots_) Destroy(*root);
+    for (const auto& root : sceneRoots_)
+        Destroy(*root);
     FlushDestroyed();
     activeScene_ = std::string(name);
-    for (const auto& apply : staged.settings) apply(*this);
+    for (const auto& apply : staged.settings)
+        apply(*this);
 
     const size_t begin = scratchObjects_.size();
     for (auto& root : staged.roots) {

@@ -33,10 +33,10 @@ struct SequenceHandle {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         template <typename Self, typename... Args>
-            requires std::derived_from<std::remove_cvref_t<Self>, Component>
+        requires std::derived_from<std::remove_cvref_t<Self>, Component>
         explicit promise_type(Self& self, Args&&...) : owner(&self) {}
 
         Sequence get_return_object();
@@ -60,7 +60,7 @@ public:
     SequenceHandle GetHandle() const { return handle_; }
     operator SequenceHandle() const { return handle_; }
 
-private:
+  private:
     explicit Sequence(SequenceHandle handle) : handle_(handle) {}
     SequenceHandle handle_;
 };
@@ -77,11 +77,21 @@ struct WaitAwaiter {
 };
 
 // Seconds of scaled time (stands still while the time scale is 0).
-inline WaitAwaiter WaitSeconds(float seconds) { return {WaitKind::ScaledSeconds, seconds}; }
+inline WaitAwaiter WaitSeconds(float seconds) {
+    return {WaitKind::ScaledSeconds, seconds};
+}
 // Seconds of real time (runs on while the game is frozen).
-inline WaitAwaiter WaitRealSeconds(float seconds) { return {WaitKind::RealSeconds, seconds}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0f}; }
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0f}; }
-inline WaitAwaiter NextPhysicsStep() { return {WaitKind::NextPhysicsStep, 0.0f}; }
+inline WaitAwaiter WaitRealSeconds(float seconds) {
+    return {WaitKind::RealSeconds, seconds};
+}
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.0f};
+}
+inline WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0f};
+}
+inline WaitAwaiter NextPhysicsStep() {
+    return {WaitKind::NextPhysicsStep, 0.0f};
+}
 
 }  // namespace ff

@@ -4,7 +4,9 @@
 
 namespace ff {
 
-SequenceScheduler::~SequenceScheduler() { StopAll(); }
+SequenceScheduler::~SequenceScheduler() {
+    StopAll();
+}
 
 uint32_t SequenceScheduler::Register(co::coroutine_handle<> coroutine, Component* owner) {
     uint32_t slot;
@@ -78,7 +80,8 @@ void SequenceScheduler::StopAllOf(const Component* owner) {
 }
 
 void SequenceScheduler::StopAll() {
-    for (uint32_t slot = 1; slot < entries_.size(); ++slot) StopEntry(slot);
+    for (uint32_t slot = 1; slot < entries_.size(); ++slot)
+        StopEntry(slot);
 }
 
 void SequenceScheduler::DestroyStopped() {
@@ -99,12 +102,18 @@ bool SequenceScheduler::IsDue(const Entry& e, Pass pass, uint64_t passSerial) co
     if (!e.alive || e.stopped || e.running || e.suspendSerial >= passSerial) return false;
     const bool laterFrame = e.suspendFrame < time_.FrameCount();
     switch (e.kind) {
-        case WaitKind::NextPhysicsStep: return pass == Pass::PhysicsStep;
-        case WaitKind::EndOfFrame: return pass == Pass::EndOfFrame;
-        case WaitKind::NextFrame: return pass == Pass::Frame && laterFrame;
-        case WaitKind::ScaledSeconds: return pass == Pass::Frame && laterFrame && time_.Now() >= e.wakeAt;
-        case WaitKind::RealSeconds: return pass == Pass::Frame && laterFrame && time_.RealNow() >= e.wakeAt;
-        case WaitKind::None: return false;
+        case WaitKind::NextPhysicsStep:
+            return pass == Pass::PhysicsStep;
+        case WaitKind::EndOfFrame:
+            return pass == Pass::EndOfFrame;
+        case WaitKind::NextFrame:
+            return pass == Pass::Frame && laterFrame;
+        case WaitKind::ScaledSeconds:
+            return pass == Pass::Frame && laterFrame && time_.Now() >= e.wakeAt;
+        case WaitKind::RealSeconds:
+            return pass == Pass::Frame && laterFrame && time_.RealNow() >= e.wakeAt;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }

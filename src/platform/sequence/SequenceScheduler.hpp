@@ -13,7 +13,7 @@ namespace ff {
 class Time;
 
 class SequenceScheduler {
-public:
+  public:
     explicit SequenceScheduler(const Time& time) : time_(time) {}
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
@@ -36,7 +36,7 @@ public:
 
     size_t LiveCount() const { return live_; }
 
-private:
+  private:
     enum class Pass { PhysicsStep, Frame, EndOfFrame };
     struct Entry {
         co::coroutine_handle<> coroutine;

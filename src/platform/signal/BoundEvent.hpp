@@ -14,20 +14,24 @@
 namespace ff {
 
 class BoundEvent {
-public:
+  public:
     struct Binding {
-        Handle target;                       // the component (or object) called
-        std::function<void(Object&)> call;   // the operation with its fixed arguments
-        std::string description;             // "Win on RoundManager of Manager"
+        Handle target;                      // the component (or object) called
+        std::function<void(Object&)> call;  // the operation with its fixed arguments
+        std::string description;            // "Win on RoundManager of Manager"
     };
 
     void AddBinding(Binding binding) { bindings_.push_back(std::move(binding)); }
     const std::vector<Binding>& Bindings() const { return bindings_; }
 
     template <typename T>
-    void AddListener(T* target, void (T::*method)()) { listeners_.Subscribe(target, method); }
+    void AddListener(T* target, void (T::*method)()) {
+        listeners_.Subscribe(target, method);
+    }
     template <typename T>
-    void RemoveListener(T* target, void (T::*method)()) { listeners_.Unsubscribe(target, method); }
+    void RemoveListener(T* target, void (T::*method)()) {
+        listeners_.Unsubscribe(target, method);
+    }
     // Removes the listeners added by code; the scene's bindings stay.
     void RemoveAllListeners() { listeners_.Clear(); }
 
@@ -35,7 +39,7 @@ public:
     bool IsSet() const { return !bindings_.empty() || listeners_.HasSubscribers(); }
     void Raise() const;
 
-private:
+  private:
     std::vector<Binding> bindings_;
     Signal<> listeners_;
 };

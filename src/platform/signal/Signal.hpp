@@ -17,7 +17,7 @@ namespace ff {
 
 template <typename... Args>
 class Signal {
-public:
+  public:
     Signal() = default;
     // A copied component does not take its subscribers along.
     Signal(const Signal&) {}
@@ -42,7 +42,8 @@ public:
     }
     int SubscriberCount() const {
         int n = 0;
-        for (const Slot& s : slots_) n += s.IsAlive() ? 1 : 0;
+        for (const Slot& s : slots_)
+            n += s.IsAlive() ? 1 : 0;
         return n;
     }
     void Clear() { slots_.clear(); }
@@ -55,14 +56,16 @@ public:
         if (count <= kInline) {
             std::array<Slot, kInline> snapshot;
             std::copy(slots_.begin(), slots_.end(), snapshot.begin());
-            for (size_t i = 0; i < count; ++i) snapshot[i].Call(args...);
+            for (size_t i = 0; i < count; ++i)
+                snapshot[i].Call(args...);
         } else {
             const std::vector<Slot> snapshot = slots_;
-            for (const Slot& s : snapshot) s.Call(args...);
+            for (const Slot& s : snapshot)
+                s.Call(args...);
         }
     }
 
-private:
+  private:
     struct Slot {
         using Thunk = void (*)(const Slot&, Args...);
         void* target = nullptr;
@@ -85,7 +88,8 @@ private:
         static_assert(sizeof(Method) <= 16, "member function pointer too large");
         Slot s;
         s.target = target;
-        if constexpr (std::is_base_of_v<Object, T>) s.handle = static_cast<const Object*>(target)->GetHandle();
+        if constexpr (std::is_base_of_v<Object, T>)
+            s.handle = static_cast<const Object*>(target)->GetHandle();
         std::memcpy(s.method.data(), &method, sizeof(Method));
         s.thunk = [](const Slot& self, Args... a) {
             Method m;

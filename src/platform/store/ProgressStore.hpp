@@ -10,7 +10,7 @@
 namespace ff {
 
 class ProgressStore {
-public:
+  public:
     virtual ~ProgressStore() = default;
     virtual int32_t GetInt(std::string_view key) const = 0;
     virtual void SetInt(std::string_view key, int32_t value) = 0;
@@ -22,13 +22,13 @@ public:
 
 // Lives as long as the object; used by tests and headless runs.
 class MemoryProgressStore final : public ProgressStore {
-public:
+  public:
     int32_t GetInt(std::string_view key) const override;
     void SetInt(std::string_view key, int32_t value) override;
     std::map<std::string, int32_t> All() const override { return {values_.begin(), values_.end()}; }
     void Clear() override { values_.clear(); }
 
-private:
+  private:
     std::map<std::string, int32_t, std::less<>> values_;
 };
 

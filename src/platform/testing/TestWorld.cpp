@@ -27,10 +27,13 @@ TestWorld::TestWorld(Options options) : assets_(options.assetRoot) {
     RegisterSceneFiles(*world_, assets_);
 }
 
-void TestWorld::Step(float realSeconds) { world_->Tick(realSeconds); }
+void TestWorld::Step(float realSeconds) {
+    world_->Tick(realSeconds);
+}
 
 void TestWorld::Steps(int frames, float realSeconds) {
-    for (int i = 0; i < frames; ++i) Step(realSeconds);
+    for (int i = 0; i < frames; ++i)
+        Step(realSeconds);
 }
 
 void TestWorld::RunFor(float realSeconds, float fps) {
@@ -38,8 +41,12 @@ void TestWorld::RunFor(float realSeconds, float fps) {
     Steps(frames, 1.0f / fps);
 }
 
-void TestWorld::KeyDown(Key key) { world_->GetKeyboard().QueueDown(key); }
-void TestWorld::KeyUp(Key key) { world_->GetKeyboard().QueueUp(key); }
+void TestWorld::KeyDown(Key key) {
+    world_->GetKeyboard().QueueDown(key);
+}
+void TestWorld::KeyUp(Key key) {
+    world_->GetKeyboard().QueueUp(key);
+}
 
 void TestWorld::PointerDown(float x, float y, int pointer) {
     world_->GetUi().QueuePointer({PointerEvent::Kind::Down, pointer, x, y});
@@ -55,6 +62,8 @@ void TestWorld::SetJoystick(Joystick& joystick, float horizontal, float vertical
     joystick.SetAxes(horizontal, vertical);
 }
 
-TemplateRef TestWorld::LoadTemplate(std::string_view key) { return LoadAsset<Template>(key); }
+TemplateRef TestWorld::LoadTemplate(std::string_view key) {
+    return LoadAsset<Template>(key);
+}
 
 }  // namespace ff

@@ -17,7 +17,7 @@ namespace ff {
 class Joystick;
 
 class TestWorld {
-public:
+  public:
     struct Options {
         uint32_t seed = 1;
         ScreenSize screen{1080, 1920};
@@ -70,7 +70,7 @@ public:
         return asset;
     }
 
-private:
+  private:
     AssetDatabase assets_;
     RecordingLog* log_;
     RecordingAnalytics* analytics_;

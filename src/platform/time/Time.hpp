@@ -8,7 +8,7 @@
 namespace ff {
 
 class Time {
-public:
+  public:
     static constexpr float kPhysicsStep = 0.02f;
     static constexpr int kMaxStepsPerFrame = 10;
 
@@ -27,7 +27,7 @@ public:
     int64_t FrameCount() const { return frameCount_; }
     void SetMaxFrameTime(float seconds) { maxFrameTime_ = seconds; }
 
-private:
+  private:
     float frameTime_ = 0.0f;
     float realFrameTime_ = 0.0f;
     double now_ = 0.0;

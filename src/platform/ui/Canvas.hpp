@@ -8,7 +8,7 @@
 namespace ff {
 
 class Canvas : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Canvas>& type);
     Vec2 referenceResolution{1080.0f, 1920.0f};
     // 0 follows the width, 1 the height, between blends (log scale).
@@ -18,7 +18,7 @@ public:
     // Screen pixels per canvas unit for the current screen.
     float ScaleFactor() const { return scale_; }
 
-private:
+  private:
     friend class UiSystem;
     float scale_ = 1.0f;
 };

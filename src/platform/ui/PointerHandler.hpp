@@ -8,7 +8,7 @@
 namespace ff {
 
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual void WhenPointerDown(const PointerEvent&) {}
     virtual void WhenDragged(const PointerEvent&) {}

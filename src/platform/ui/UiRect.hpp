@@ -11,11 +11,13 @@ namespace ff {
 
 struct ScreenRect {
     float x = 0, y = 0, width = 0, height = 0;  // pixels from the bottom-left
-    bool Contains(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+    bool Contains(float px, float py) const {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
 };
 
 class UiRect : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<UiRect>& type);
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -30,7 +32,7 @@ public:
     // Its rectangle in its own node's units (around the pivot).
     Vec2 LocalSize() const { return localSize_; }
 
-private:
+  private:
     friend class UiSystem;
     ScreenRect screenRect_;
     Vec2 localSize_;

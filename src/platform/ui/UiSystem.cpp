@@ -15,7 +15,8 @@ void UiSystem::BeginFrame() {
     Layout();
     // Deliver this frame's events; events queued by handlers wait a frame.
     const size_t count = queue_.size();
-    for (size_t i = 0; i < count; ++i) Deliver(queue_[i]);
+    for (size_t i = 0; i < count; ++i)
+        Deliver(queue_[i]);
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
@@ -35,7 +36,8 @@ void UiSystem::Layout() {
         SceneObject* canvas = canvases_[i];
         const int order = orderOf(canvas);
         size_t j = i;
-        for (; j > 0 && orderOf(canvases_[j - 1]) > order; --j) canvases_[j] = canvases_[j - 1];
+        for (; j > 0 && orderOf(canvases_[j - 1]) > order; --j)
+            canvases_[j] = canvases_[j - 1];
         canvases_[j] = canvas;
     }
     const ScreenSize screen = world_.GetScreen();
@@ -97,7 +99,8 @@ void UiSystem::LayoutChildren(SceneObject& parent, Vec2 rectMin, Vec2 rectSize) 
 UiRect* UiSystem::HitTest(float x, float y) const {
     for (size_t i = elements_.size(); i-- > 0;) {
         UiRect* rect = elements_[i];
-        if (rect->raycastTarget && rect->IsActiveAndEnabled() && rect->GetScreenRect().Contains(x, y)) return rect;
+        if (rect->raycastTarget && rect->IsActiveAndEnabled() && rect->GetScreenRect().Contains(x, y))
+            return rect;
     }
     return nullptr;
 }
@@ -129,7 +132,8 @@ void UiSystem::Deliver(const PointerEvent& event) {
             if (capture != captures_.end()) captures_.erase(capture);
             UiRect* hit = HitTest(event.x, event.y);
             SceneObject* target = hit ? &hit->GetObject() : nullptr;
-            while (target && !HasEnabledHandler(*target)) target = target->Parent();
+            while (target && !HasEnabledHandler(*target))
+                target = target->Parent();
             if (!target) return;
             captures_.push_back({event.pointerId, Ref<SceneObject>(target)});
             ForEachHandler(*target, [&](PointerHandler& h) { h.WhenPointerDown(event); });

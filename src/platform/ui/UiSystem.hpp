@@ -17,7 +17,7 @@ class UiRect;
 struct Vec2;
 
 class UiSystem {
-public:
+  public:
     explicit UiSystem(World& world) : world_(world) { queue_.reserve(16); }
 
     void QueuePointer(const PointerEvent& event) { queue_.push_back(event); }
@@ -34,7 +34,7 @@ public:
     UiOverlay& Overlay() { return overlay_; }
     const UiOverlay& Overlay() const { return overlay_; }
 
-private:
+  private:
     void LayoutChildren(SceneObject& parent, Vec2 rectMin, Vec2 rectSize);
     void Deliver(const PointerEvent& event);
 

@@ -12,7 +12,7 @@
 namespace ff {
 
 class TextLabel : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<TextLabel>& type);
     std::string text;
     Rgba color = Rgba::White();
@@ -22,12 +22,12 @@ public:
     float opacity = 1.0f;  // driven by animations
     // A rim around the letters, so texts over the busy 3D scene stay readable.
     Rgba outlineColor{0.0f, 0.0f, 0.0f, 0.0f};  // invisible: no rim
-    float outlineWidth = 0.0f;                   // fraction of the font size, up to 0.12
+    float outlineWidth = 0.0f;                  // fraction of the font size, up to 0.12
 };
 
 // A tinted, optionally rounded rectangle.
 class ImageWidget : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<ImageWidget>& type);
     Rgba color = Rgba::White();
     float cornerRadius = 0.0f;  // canvas units
@@ -37,7 +37,7 @@ public:
 // Clicks: a press and a release on the same button while it is interactive.
 // Tints the ImageWidget on its object for its pressed and non-interactive looks.
 class ButtonWidget : public Component, public PointerHandler {
-public:
+  public:
     static void Describe(TypeBuilder<ButtonWidget>& type);
     BoundEvent onClick;
     bool interactive = true;
@@ -51,17 +51,17 @@ public:
     void WhenPointerDown(const PointerEvent&) override;
     void WhenPointerUp(const PointerEvent& e) override;
 
-protected:
+  protected:
     void WhenInactive() override { pressed_ = false; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 
 // A bar showing value between minValue and maxValue (health bars); when
 // interactive, dragging on it sets the value.
 class SliderWidget : public Component, public PointerHandler {
-public:
+  public:
     static void Describe(TypeBuilder<SliderWidget>& type);
     float value = 1.0f;
     float minValue = 0.0f;
@@ -75,17 +75,17 @@ public:
     void WhenPointerDown(const PointerEvent& e) override { SetFromPointer(e); }
     void WhenDragged(const PointerEvent& e) override { SetFromPointer(e); }
 
-private:
+  private:
     void SetFromPointer(const PointerEvent& e);
 };
 
 // An on-screen joystick: appears where the finger goes down, the knob follows
 // the drag, and the two axes run from -1 to 1.
 class Joystick : public Component, public PointerHandler {
-public:
+  public:
     static void Describe(TypeBuilder<Joystick>& type);
-    float radius = 150.0f;    // canvas units of a full deflection
-    float deadZone = 0.0f;    // fraction of the radius read as 0
+    float radius = 150.0f;  // canvas units of a full deflection
+    float deadZone = 0.0f;  // fraction of the radius read as 0
     Ref<SceneObject> background;
     Ref<SceneObject> knob;
 
@@ -99,11 +99,11 @@ public:
     void WhenDragged(const PointerEvent& e) override;
     void WhenPointerUp(const PointerEvent& e) override;
 
-protected:
+  protected:
     void WhenCreated() override { ShowVisuals(false); }
     void WhenInactive() override;
 
-private:
+  private:
     float PixelRadius() const;
     void ShowVisuals(bool shown);
     void PlaceVisuals();

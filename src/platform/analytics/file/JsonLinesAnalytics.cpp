@@ -19,7 +19,8 @@ bool JsonLinesAnalytics::Report(const AnalyticsEvent& event) {
     if (event.kind == AnalyticsEvent::Kind::Custom) {
         line["name"] = event.name;
         nlohmann::json params = nlohmann::json::object();
-        for (const auto& [key, value] : event.parameters) params[key] = value;
+        for (const auto& [key, value] : event.parameters)
+            params[key] = value;
         line["parameters"] = params;
     } else {
         line["level"] = event.level;

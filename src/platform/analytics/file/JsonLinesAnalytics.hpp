@@ -10,7 +10,7 @@
 namespace ff {
 
 class JsonLinesAnalytics final : public Analytics {
-public:
+  public:
     explicit JsonLinesAnalytics(const std::string& path);
     ~JsonLinesAnalytics() override;
     JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
@@ -19,7 +19,7 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     bool Report(const AnalyticsEvent& event) override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 

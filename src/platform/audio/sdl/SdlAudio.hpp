@@ -16,7 +16,7 @@
 namespace ff {
 
 class SdlAudio final : public AudioSystem {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kBufferFrames = 512;  // about 12 ms per callback
 
@@ -42,19 +42,19 @@ public:
     // The SDL driver in use ("pulseaudio", "alsa", "disk", "dummy", ...).
     const std::string& DriverName() const { return driver_; }
 
-private:
+  private:
     SdlAudio() : mixer_(kSampleRate) {}
     static void Callback(void* self, Uint8* stream, int bytes);
 
     // Holds the device lock for one call from the game thread.
     class Lock {
-    public:
+      public:
         explicit Lock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
         ~Lock() { SDL_UnlockAudioDevice(device_); }
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
 
-    private:
+      private:
         SDL_AudioDeviceID device_;
     };
 

@@ -32,15 +32,20 @@ void DistanceField::Build(std::vector<uint8_t>& pixels, int width, int height, i
 }
 
 void DistanceField::Transform2d(std::vector<double>& grid, int width, int height) {
-    for (int x = 0; x < width; ++x) Transform1d(grid.data(), x, width, height);
-    for (int y = 0; y < height; ++y) Transform1d(grid.data(), y * width, 1, width);
+    for (int x = 0; x < width; ++x)
+        Transform1d(grid.data(), x, width, height);
+    for (int y = 0; y < height; ++y)
+        Transform1d(grid.data(), y * width, 1, width);
 }
 
 // Squared distance to the nearest zero along one row or column: the lower
 // envelope of parabolas (Felzenszwalb and Huttenlocher).
 void DistanceField::Transform1d(double* grid, int offset, int stride, int length) {
-    const auto at = [](auto& values, int i) -> auto& { return values[static_cast<size_t>(i)]; };
-    for (int q = 0; q < length; ++q) at(f_, q) = grid[offset + q * stride];
+    const auto at = [](auto& values, int i) -> auto& {
+        return values[static_cast<size_t>(i)];
+    };
+    for (int q = 0; q < length; ++q)
+        at(f_, q) = grid[offset + q * stride];
     v_[0] = 0;
     z_[0] = -kInf;
     z_[1] = kInf;
@@ -56,7 +61,8 @@ void DistanceField::Transform1d(double* grid, int offset, int stride, int length
         at(z_, k + 1) = kInf;
     }
     for (int q = 0, k = 0; q < length; ++q) {
-        while (at(z_, k + 1) < q) ++k;
+        while (at(z_, k + 1) < q)
+            ++k;
         const int r = at(v_, k);
         grid[offset + q * stride] = at(f_, r) + (q - r) * (q - r);
     }

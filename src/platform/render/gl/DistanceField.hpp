@@ -12,10 +12,10 @@
 namespace ff {
 
 class DistanceField {
-public:
+  public:
     void Build(std::vector<uint8_t>& pixels, int width, int height, int reach);
 
-private:
+  private:
     void Transform2d(std::vector<double>& grid, int width, int height);
     void Transform1d(double* grid, int offset, int stride, int length);
 

@@ -13,9 +13,13 @@ namespace {
 constexpr float kShadowLift = 0.015f;  // above the ground it lies on
 const Rgba kShadowColor{0.05f, 0.06f, 0.1f, 1.0f};
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 // The index range [first, first + count) of `size` entries, or empty when it does not fit.
 bool ValidRange(uint32_t first, uint32_t count, size_t size) {
@@ -32,7 +36,8 @@ GlEffectsPass::~GlEffectsPass() {
 
 bool GlEffectsPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
     gl_ = &gl;
-    if (!program_.Build(gl, gles, shaders::kEffectVertex, shaders::kEffectFragment, "effects", error)) return false;
+    if (!program_.Build(gl, gles, shaders::kEffectVertex, shaders::kEffectFragment, "effects", error))
+        return false;
     uViewProj_ = program_.Uniform("uViewProj");
     gl.genVertexArrays(1, &vao_);
     gl.genBuffers(1, &buffer_);
@@ -51,7 +56,12 @@ bool GlEffectsPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
 void GlEffectsPass::AddQuad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, float style) {
     const Corner* order[6] = {&a, &b, &c, &a, &c, &d};
     for (const Corner* k : order) {
-        vertices_.push_back({k->position.x, k->position.y, k->position.z, k->u, k->v, style,
+        vertices_.push_back({k->position.x,
+                             k->position.y,
+                             k->position.z,
+                             k->u,
+                             k->v,
+                             style,
                              {Byte(k->color.r), Byte(k->color.g), Byte(k->color.b), Byte(k->color.a)}});
     }
 }
@@ -61,8 +71,10 @@ void GlEffectsPass::AddDisc(Vec3 centre, Vec3 axisU, Vec3 axisV, Rgba color, flo
             {centre + axisU + axisV, 1, 1, color}, {centre - axisU + axisV, -1, 1, color}, style);
 }
 
-void GlEffectsPass::AddRibbonSegment(Vec3 p0, Vec3 side0, Rgba c0, Vec3 p1, Vec3 side1, Rgba c1, float style) {
-    AddQuad({p0 - side0, -1, 0, c0}, {p0 + side0, 1, 0, c0}, {p1 + side1, 1, 0, c1}, {p1 - side1, -1, 0, c1}, style);
+void GlEffectsPass::AddRibbonSegment(Vec3 p0, Vec3 side0, Rgba c0, Vec3 p1, Vec3 side1, Rgba c1,
+                                     float style) {
+    AddQuad({p0 - side0, -1, 0, c0}, {p0 + side0, 1, 0, c0}, {p1 + side1, 1, 0, c1}, {p1 - side1, -1, 0, c1},
+            style);
 }
 
 Vec3 GlEffectsPass::RibbonSide(Vec3 point, Vec3 tangent, float halfWidth) const {
@@ -84,8 +96,11 @@ void GlEffectsPass::AddLines(const RenderFrame& frame) {
             // Round joints and ends: a camera-facing disc at every point, its
             // first axis along the ribbon's width.
             const Vec3 along = Normalize(Cross(eye_ - pts[i], side)) * half;
-            AddDisc(pts[i], side, along == Vec3::Zero() ? up_ * half : along, line.color, shaders::kStyleTube);
-            if (i > first) AddRibbonSegment(pts[i - 1], prevSide, line.color, pts[i], side, line.color, shaders::kStyleTube);
+            AddDisc(pts[i], side, along == Vec3::Zero() ? up_ * half : along, line.color,
+                    shaders::kStyleTube);
+            if (i > first)
+                AddRibbonSegment(pts[i - 1], prevSide, line.color, pts[i], side, line.color,
+                                 shaders::kStyleTube);
             prevSide = side;
         }
     }
@@ -104,7 +119,8 @@ void GlEffectsPass::AddTrails(const RenderFrame& frame) {
             const float half = trail.width * 0.5f * (0.3f + 0.7f * life);
             Rgba color = trail.color;
             color.a *= life;
-            const Vec3 tangent = pts[std::min(i + 1, last)].position - pts[i > first ? i - 1 : first].position;
+            const Vec3 tangent =
+                pts[std::min(i + 1, last)].position - pts[i > first ? i - 1 : first].position;
             const Vec3 side = RibbonSide(pts[i].position, tangent, half);
             if (i > first) {
                 AddRibbonSegment(pts[i - 1].position, prevSide, prevColor, pts[i].position, side, color,
@@ -138,7 +154,8 @@ void GlEffectsPass::Prepare(const RenderFrame& frame) {
     gl_->bindBuffer(GL_ARRAY_BUFFER, buffer_);
     if (vertices_.size() > capacity_) {
         capacity_ = std::max(vertices_.size(), capacity_ * 2);
-        gl_->bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        gl_->bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
+                        GL_STREAM_DRAW);
     }
     gl_->bufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                        vertices_.data());

@@ -14,7 +14,7 @@
 namespace ff {
 
 class GlEffectsPass {
-public:
+  public:
     GlEffectsPass() = default;
     ~GlEffectsPass();
     GlEffectsPass(const GlEffectsPass&) = delete;
@@ -25,7 +25,7 @@ public:
     void DrawLines(const Mat4& viewProjection, RenderStats& stats);
     void DrawBlended(const Mat4& viewProjection, RenderStats& stats);
 
-private:
+  private:
     struct Vertex {
         float x, y, z;
         float u, v, style;

@@ -16,10 +16,10 @@ bool Take(Fn& out, void* address) {
 }  // namespace
 
 bool GlFunctions::Load(void* (*getProc)(const char*), const char** missing) {
-#define FF_GL_LOAD(type, field, name)                     \
-    if (!Take(field, getProc(#name))) {                   \
-        if (missing) *missing = #name;                    \
-        return false;                                     \
+#define FF_GL_LOAD(type, field, name)   \
+    if (!Take(field, getProc(#name))) { \
+        if (missing) *missing = #name;  \
+        return false;                   \
     }
     FF_GL_FUNCTION_LIST(FF_GL_LOAD)
 #undef FF_GL_LOAD

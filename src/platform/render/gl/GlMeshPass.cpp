@@ -14,7 +14,9 @@ namespace {
 // Small shapes first, the floor last, so early depth tests reject most of it.
 constexpr MeshShape kDrawOrder[] = {MeshShape::Sphere, MeshShape::Capsule, MeshShape::Box, MeshShape::Plane};
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
@@ -55,9 +57,11 @@ bool GlMeshPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
     gl.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshes.indices.size() * sizeof(uint16_t)),
                   meshes.indices.data(), GL_STATIC_DRAW);
     gl.enableVertexAttribArray(0);
-    gl.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), Offset(offsetof(ShapeVertex, position)));
+    gl.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                           Offset(offsetof(ShapeVertex, position)));
     gl.enableVertexAttribArray(1);
-    gl.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), Offset(offsetof(ShapeVertex, normal)));
+    gl.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                           Offset(offsetof(ShapeVertex, normal)));
     for (GLuint a = 2; a <= 7; ++a) {
         gl.enableVertexAttribArray(a);
         gl.vertexAttribDivisor(a, 1);
@@ -95,8 +99,8 @@ void GlMeshPass::Prepare(const RenderFrame& frame) {
     gl_->bindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     if (total > instanceCapacity_) {
         instanceCapacity_ = std::max(total, instanceCapacity_ * 2);
-        gl_->bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
-                        GL_STREAM_DRAW);
+        gl_->bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)),
+                        nullptr, GL_STREAM_DRAW);
     }
     const auto upload = [this](const std::vector<Instance>& list, size_t first) {
         if (list.empty()) return;
@@ -143,8 +147,10 @@ void GlMeshPass::DrawLists(const std::array<std::vector<Instance>, kShapes>& lis
             gl.vertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                    Offset(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
         }
-        gl.vertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, color)));
-        gl.vertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, rim)));
+        gl.vertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                               Offset(base + offsetof(Instance, color)));
+        gl.vertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                               Offset(base + offsetof(Instance, rim)));
         const auto count = static_cast<GLsizei>(lists[s].size());
         gl.drawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_[s]), GL_UNSIGNED_SHORT,
                                  Offset(firstIndex_[s] * sizeof(uint16_t)), count);
@@ -161,7 +167,8 @@ void GlMeshPass::DrawOpaque(const RenderFrame& frame, const Mat4& viewProjection
 
 void GlMeshPass::DrawTranslucent(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats) {
     bool any = false;
-    for (const auto& list : translucent_) any = any || !list.empty();
+    for (const auto& list : translucent_)
+        any = any || !list.empty();
     if (!any) return;
     SetUniforms(frame, viewProjection);
     DrawLists(translucent_, translucentFirst_, stats);

@@ -13,7 +13,7 @@
 namespace ff {
 
 class GlMeshPass {
-public:
+  public:
     GlMeshPass() = default;
     ~GlMeshPass();
     GlMeshPass(const GlMeshPass&) = delete;
@@ -25,7 +25,7 @@ public:
     void DrawOpaque(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
     void DrawTranslucent(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
 
-private:
+  private:
     struct Instance {
         float model[16];
         float color[4];
@@ -44,7 +44,7 @@ private:
     std::array<uint32_t, kShapes> indexCount_{};
     std::array<std::vector<Instance>, kShapes> opaque_;
     std::array<std::vector<Instance>, kShapes> translucent_;
-    std::array<size_t, kShapes> opaqueFirst_{};       // instance offsets in the buffer
+    std::array<size_t, kShapes> opaqueFirst_{};  // instance offsets in the buffer
     std::array<size_t, kShapes> translucentFirst_{};
     size_t instanceCapacity_ = 0;
     GLint uViewProj_ = -1, uCameraPos_ = -1, uToLight_ = -1, uLightColor_ = -1, uSky_ = -1, uGround_ = -1,

@@ -23,7 +23,8 @@ std::string InfoLog(const GlFunctions& gl, GLuint object, bool program) {
 }
 
 GLuint Compile(const GlFunctions& gl, GLenum type, bool gles, const char* body, std::string& error) {
-    const char* header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const char* header =
+        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     const char* sources[] = {header, body};
     const GLuint shader = gl.createShader(type);
     gl.shaderSource(shader, 2, sources, nullptr);
@@ -31,7 +32,8 @@ GLuint Compile(const GlFunctions& gl, GLenum type, bool gles, const char* body, 
     GLint ok = 0;
     gl.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        error = (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(gl, shader, false);
+        error =
+            (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(gl, shader, false);
         gl.deleteShader(shader);
         return 0;
     }

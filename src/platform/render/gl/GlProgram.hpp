@@ -9,7 +9,7 @@
 namespace ff {
 
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -20,7 +20,7 @@ public:
     void Use() const { gl_->useProgram(id_); }
     GLint Uniform(const char* name) const { return gl_->getUniformLocation(id_, name); }
 
-private:
+  private:
     const GlFunctions* gl_ = nullptr;
     GLuint id_ = 0;
 };

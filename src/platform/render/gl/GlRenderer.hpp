@@ -25,7 +25,7 @@ class GlEffectsPass;
 class GlUiPass;
 
 class GlRenderer {
-public:
+  public:
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -46,7 +46,7 @@ public:
     // The context's GL_VERSION and GL_RENDERER strings.
     const std::string& Description() const { return description_; }
 
-private:
+  private:
     GlFunctions gl_;
     TextAtlas atlas_;
     std::unique_ptr<GlMeshPass> meshes_;

@@ -10,9 +10,13 @@ namespace ff {
 
 namespace {
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
@@ -64,7 +68,11 @@ void GlUiPass::AddRect(const UiRectDraw& r) {
     const float ex = hw + 1.0f, ey = hh + 1.0f;
     const float corners[6][2] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, -ey}, {ex, ey}, {-ex, ey}};
     for (const auto& c : corners) {
-        vertices_.push_back({cx + c[0], cy + c[1], c[0], c[1], {hw, hh, radius, 0.0f},
+        vertices_.push_back({cx + c[0],
+                             cy + c[1],
+                             c[0],
+                             c[1],
+                             {hw, hh, radius, 0.0f},
                              {color[0], color[1], color[2], color[3]}});
     }
 }
@@ -85,8 +93,9 @@ void GlUiPass::AddText(const UiTextDraw& text) {
 void GlUiPass::AddGlyphs(Rgba rgba, float edgeShift) {
     const uint8_t color[4] = {Byte(rgba.r), Byte(rgba.g), Byte(rgba.b), Byte(rgba.a)};
     for (const GlyphQuad& g : glyphs_) {
-        const float corners[6][4] = {{g.x0, g.y0, g.u0, g.v1}, {g.x1, g.y0, g.u1, g.v1}, {g.x1, g.y1, g.u1, g.v0},
-                                     {g.x0, g.y0, g.u0, g.v1}, {g.x1, g.y1, g.u1, g.v0}, {g.x0, g.y1, g.u0, g.v0}};
+        const float corners[6][4] = {{g.x0, g.y0, g.u0, g.v1}, {g.x1, g.y0, g.u1, g.v1},
+                                     {g.x1, g.y1, g.u1, g.v0}, {g.x0, g.y0, g.u0, g.v1},
+                                     {g.x1, g.y1, g.u1, g.v0}, {g.x0, g.y1, g.u0, g.v0}};
         for (const auto& c : corners) {
             vertices_.push_back(
                 {c[0], c[1], c[2], c[3], {edgeShift, 0, 0, 1}, {color[0], color[1], color[2], color[3]}});
@@ -108,11 +117,14 @@ void GlUiPass::Draw(const RenderFrame& frame, RenderStats& stats) {
     gl.bindBuffer(GL_ARRAY_BUFFER, buffer_);
     if (vertices_.size() > capacity_) {
         capacity_ = std::max(vertices_.size(), capacity_ * 2);
-        gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
+                      GL_STREAM_DRAW);
     }
-    gl.bufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    gl.bufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data());
     program_.Use();
-    gl.uniform2f(uViewport_, static_cast<float>(frame.viewportWidth), static_cast<float>(frame.viewportHeight));
+    gl.uniform2f(uViewport_, static_cast<float>(frame.viewportWidth),
+                 static_cast<float>(frame.viewportHeight));
     gl.uniform1i(uAtlas_, 0);
     gl.activeTexture(GL_TEXTURE0);
     gl.bindTexture(GL_TEXTURE_2D, texture_);

@@ -14,7 +14,7 @@
 namespace ff {
 
 class GlUiPass {
-public:
+  public:
     GlUiPass() = default;
     ~GlUiPass();
     GlUiPass(const GlUiPass&) = delete;
@@ -24,7 +24,7 @@ public:
     bool Init(const GlFunctions& gl, bool gles, const TextAtlas& atlas, std::string& error);
     void Draw(const RenderFrame& frame, RenderStats& stats);
 
-private:
+  private:
     struct Vertex {
         float x, y, localX, localY;
         float shape[4];  // rect: half width, half height, corner radius, 0; glyph: edge shift, 0, 0, 1

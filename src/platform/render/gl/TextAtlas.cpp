@@ -18,7 +18,9 @@ constexpr int kAtlasMaxHeight = 2048;
 constexpr int kPadding = TextAtlas::kFieldReach;  // room for the field around each glyph
 constexpr int kQuestionMark = '?' - 32;
 
-int CodepointOf(int glyphIndex) { return glyphIndex < 95 ? glyphIndex + 32 : glyphIndex - 95 + 160; }
+int CodepointOf(int glyphIndex) {
+    return glyphIndex < 95 ? glyphIndex + 32 : glyphIndex - 95 + 160;
+}
 
 int GlyphIndexOf(uint32_t cp) {
     if (cp == '\t') return 0;
@@ -67,7 +69,8 @@ bool TextAtlas::Load(const std::string& fontDirectory, std::string& error) {
 
 bool TextAtlas::Bake(const std::string& path, Face& face, Shelf& shelf, std::string& error) {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         error = "cannot read font " + path;
@@ -93,7 +96,8 @@ bool TextAtlas::Bake(const std::string& path, Face& face, Shelf& shelf, std::str
         if (x1 <= x0 || y1 <= y0) continue;  // blank glyph (space)
         const int w = x1 - x0 + 2 * kPadding, h = y1 - y0 + 2 * kPadding;
         field.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-        stbtt_MakeCodepointBitmap(&info, field.data() + kPadding * w + kPadding, x1 - x0, y1 - y0, w, scale, scale, cp);
+        stbtt_MakeCodepointBitmap(&info, field.data() + kPadding * w + kPadding, x1 - x0, y1 - y0, w, scale,
+                                  scale, cp);
         distance.Build(field, w, h, kPadding);
         // Glyphs go left to right in rows, one texel apart so filtering never mixes them.
         if (shelf.x + w + 1 > kAtlasWidth) {
@@ -185,8 +189,8 @@ void TextAtlas::Layout(const UiTextDraw& text, std::vector<GlyphQuad>& out) cons
             const Glyph& g = face.glyphs[static_cast<size_t>(gi)];
             pen += Kerning(face, previous, gi) * s;
             if (g.visible) {
-                out.push_back({pen + g.x0 * s, baseline + g.y0 * s, pen + g.x1 * s, baseline + g.y1 * s, g.u0, g.v0, g.u1,
-                               g.v1});
+                out.push_back({pen + g.x0 * s, baseline + g.y0 * s, pen + g.x1 * s, baseline + g.y1 * s, g.u0,
+                               g.v0, g.u1, g.v1});
             }
             pen += g.advance * s;
             previous = gi;

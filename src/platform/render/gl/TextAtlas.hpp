@@ -25,7 +25,7 @@ struct GlyphQuad {
 };
 
 class TextAtlas {
-public:
+  public:
     static constexpr float kBakeSize = 64.0f;  // line height the atlas is baked at
     static constexpr int kFieldReach = 8;      // bake pixels from a glyph's edge to where its field runs out
 
@@ -42,8 +42,8 @@ public:
     // of lines centred vertically.
     void Layout(const UiTextDraw& text, std::vector<GlyphQuad>& out) const;
 
-private:
-    static constexpr int kAsciiCount = 95;  // ' ' .. '~'
+  private:
+    static constexpr int kAsciiCount = 95;                // ' ' .. '~'
     static constexpr int kGlyphCount = kAsciiCount + 96;  // and U+00A0 .. U+00FF
 
     struct Glyph {

@@ -9,19 +9,30 @@ namespace {
 Key KeyFromSdl(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (sym - SDLK_a));
     if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (sym - SDLK_0));
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
     switch (sym) {
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return Key::None;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
     }
 }
 
@@ -74,7 +85,8 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::Open(const WindowOptions& options, bool gles, int samples, std::string& error) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -87,8 +99,8 @@ bool SdlWindow::Open(const WindowOptions& options, bool gles, int samples, std::
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (!window_ || !context_) {
         error = std::string(gles ? "GLES 3.0" : "GL 3.3 core") + " context: " + SDL_GetError();
@@ -110,13 +122,17 @@ void SdlWindow::Close() {
     window_ = nullptr;
 }
 
-void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void SdlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
 bool SdlWindow::SetFullscreen(bool on) {
     return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
-bool SdlWindow::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool SdlWindow::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 bool SdlWindow::SetVsync(bool on) {
     if (!on) return SDL_GL_SetSwapInterval(0) == 0;
@@ -124,14 +140,19 @@ bool SdlWindow::SetVsync(bool on) {
     return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
 }
 
-void SdlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+void SdlWindow::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void SdlWindow::PollEvents(std::vector<WindowEvent>& events) {
     events.clear();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Translate(event, events);
+    while (SDL_PollEvent(&event))
+        Translate(event, events);
 }
 
 void SdlWindow::WaitEvents(std::vector<WindowEvent>& events, int timeoutMs) {
@@ -139,47 +160,71 @@ void SdlWindow::WaitEvents(std::vector<WindowEvent>& events, int timeoutMs) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeoutMs) == 0) return;
     Translate(event, events);
-    while (SDL_PollEvent(&event)) Translate(event, events);
+    while (SDL_PollEvent(&event))
+        Translate(event, events);
 }
 
 void SdlWindow::Translate(const SDL_Event& event, std::vector<WindowEvent>& events) {
     switch (event.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: events.push_back(Simple(WindowEvent::Kind::Quit)); break;
-        case SDL_APP_DIDENTERBACKGROUND: Background(true, events); break;
-        case SDL_APP_DIDENTERFOREGROUND: Background(false, events); break;
+        case SDL_APP_TERMINATING:
+            events.push_back(Simple(WindowEvent::Kind::Quit));
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            Background(true, events);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Background(false, events);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const Key key = KeyFromSdl(event.key.keysym.sym);
             if (key == Key::None || event.key.repeat != 0) break;
-            WindowEvent e = Simple(event.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp);
+            WindowEvent e =
+                Simple(event.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp);
             e.key = key;
             events.push_back(e);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: TranslateMouse(event, events); break;
+        case SDL_MOUSEMOTION:
+            TranslateMouse(event, events);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: TranslateFinger(event, events); break;
+        case SDL_FINGERMOTION:
+            TranslateFinger(event, events);
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: events.push_back(Simple(WindowEvent::Kind::FocusGained)); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    events.push_back(Simple(WindowEvent::Kind::FocusGained));
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A press whose release goes elsewhere must not stay held.
                     ReleasePointers(events);
                     events.push_back(Simple(WindowEvent::Kind::FocusLost));
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: Background(true, events); break;
-                case SDL_WINDOWEVENT_RESTORED: Background(false, events); break;
-                case SDL_WINDOWEVENT_EXPOSED: events.push_back(Simple(WindowEvent::Kind::Exposed)); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Background(true, events);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Background(false, events);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    events.push_back(Simple(WindowEvent::Kind::Exposed));
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: CheckDrawableSize(events); break;
-                default: break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    CheckDrawableSize(events);
+                    break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

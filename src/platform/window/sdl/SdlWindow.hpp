@@ -24,7 +24,7 @@ namespace ff {
 
 struct WindowOptions {
     std::string title = "fistfight";
-    int width = 540;   // window size in screen units; a portrait phone shape
+    int width = 540;  // window size in screen units; a portrait phone shape
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
@@ -37,7 +37,7 @@ class SdlWindow {
         explicit Private() = default;
     };
 
-public:
+  public:
     explicit SdlWindow(Private) {}
     static std::unique_ptr<SdlWindow> Create(const WindowOptions& options, std::string& error);
     ~SdlWindow();
@@ -59,7 +59,7 @@ public:
     // (a paused game waiting to be restored).
     void WaitEvents(std::vector<WindowEvent>& events, int timeoutMs);
 
-private:
+  private:
     bool Open(const WindowOptions& options, bool gles, int samples, std::string& error);
     void Close();
     void Translate(const SDL_Event& event, std::vector<WindowEvent>& events);
