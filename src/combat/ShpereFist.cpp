@@ -5,6 +5,7 @@
 #include "platform/core/MathHelpers.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/physics/PhysicsBody.hpp"
+#include "platform/sequence/CleanUp.hpp"
 
 namespace ff {
 
@@ -102,9 +103,13 @@ void ShpereFist::BoostDamage(float factor, float time) {
 Sequence ShpereFist::BoostingDamage(float factor, float time) {
     BoosterHandler.Raise(true);
     dmgMultiplier *= factor;
+    // Also when the boost is cut short (the fist switched off or destroyed):
+    // a stopped boost never leaves its factor behind.
+    const CleanUp endBoost([this, factor] {
+        dmgMultiplier /= factor;
+        BoosterHandler.Raise(false);
+    });
     co_await WaitSeconds(time);
-    dmgMultiplier /= factor;
-    BoosterHandler.Raise(false);
 }
 
 }  // namespace ff
