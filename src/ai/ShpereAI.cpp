@@ -22,10 +22,10 @@ void ShpereAI::Describe(TypeBuilder<ShpereAI>& type) {
     type.Field("starsTemplate", &ShpereAI::starsTemplate);
     type.Field("sparksTemplate", &ShpereAI::sparksTemplate);
     type.Field("skin", &ShpereAI::skin);
-    type.Field("targerForceCharge", &ShpereAI::targerForceCharge);
-    type.Field("movingSpeedX", &ShpereAI::movingSpeedX);
-    type.Field("movingSpeedZ", &ShpereAI::movingSpeedZ);
-    type.Field("isPaused", &ShpereAI::isPaused);
+    type.ReadOnly("targerForceCharge", &ShpereAI::targerForceCharge);
+    type.ReadOnly("movingSpeedX", &ShpereAI::movingSpeedX);
+    type.ReadOnly("movingSpeedZ", &ShpereAI::movingSpeedZ);
+    type.ReadOnly("isPaused", &ShpereAI::isPaused);
     type.Property("SpecialFlag", &ShpereAI::SpecialFlag, &ShpereAI::SetSpecialFlag);
     type.Operation("SetLevel", &ShpereAI::SetLevel);
     type.Operation("StartMoveToEnemy", &ShpereAI::StartMoveToEnemy);

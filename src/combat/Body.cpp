@@ -29,7 +29,7 @@ void Body::Describe(TypeBuilder<Body>& type) {
     type.Field("pointL", &Body::pointL);
     type.Field("pointRD", &Body::pointRD);
     type.Field("pointLD", &Body::pointLD);
-    type.Field("isAlive", &Body::isAlive);
+    type.ReadOnly("isAlive", &Body::isAlive);
     type.Operation("Move", &Body::Move);
     type.Operation("SetMovingSpeed", &Body::SetMovingSpeed);
     type.Operation("ResetPosition", &Body::ResetPosition);

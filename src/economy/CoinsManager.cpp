@@ -17,10 +17,10 @@ void CoinsManager::Describe(TypeBuilder<CoinsManager>& type) {
     type.Field("rewardText", &CoinsManager::rewardText);
     type.Field("multiplierText", &CoinsManager::multiplierText);
     type.Field("multipliedCoinsText", &CoinsManager::multipliedCoinsText);
-    type.Field("allCoins", &CoinsManager::allCoins);
-    type.Field("coinsOnLevel", &CoinsManager::coinsOnLevel);
-    type.Field("isMultiplied", &CoinsManager::isMultiplied);
-    type.Field("multiplier", &CoinsManager::multiplier);
+    type.ReadOnly("allCoins", &CoinsManager::allCoins);
+    type.ReadOnly("coinsOnLevel", &CoinsManager::coinsOnLevel);
+    type.ReadOnly("isMultiplied", &CoinsManager::isMultiplied);
+    type.ReadOnly("multiplier", &CoinsManager::multiplier);
     type.ReadOnly("MultipliedCoins", &CoinsManager::MultipliedCoins);
     // No pickup of the game gives a multiplier; a scene may still bind one.
     type.Operation("OnMultiplierPicked", &CoinsManager::OnMultiplierPicked);

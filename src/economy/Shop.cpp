@@ -20,9 +20,9 @@ void Shop::Describe(TypeBuilder<Shop>& type) {
     type.Field("speedPrice", &Shop::speedPrice);
     type.Field("forcePrice", &Shop::forcePrice);
     type.Field("shopView", &Shop::shopView);
-    type.Field("currentPriceList", &Shop::currentPriceList);
-    type.Field("curVariable", &Shop::curVariable);
-    type.Field("money", &Shop::money);
+    type.ReadOnly("currentPriceList", &Shop::currentPriceList);
+    type.ReadOnly("curVariable", &Shop::curVariable);
+    type.ReadOnly("money", &Shop::money);
     type.ReadOnly("prices", &Shop::PriceTable);
     type.Operation("Upgrade", static_cast<void (Shop::*)(int32_t)>(&Shop::Upgrade));
 }

@@ -21,10 +21,10 @@ void LevelController::Describe(TypeBuilder<LevelController>& type) {
     type.Field("enemies", &LevelController::enemies);
     type.Field("player", &LevelController::player);
     type.Field("winMessage", &LevelController::winMessage);
-    type.Field("indx", &LevelController::indx);
-    type.Field("walkingComponent", &LevelController::walkingComponent);
-    type.Field("rewardForEnemies", &LevelController::rewardForEnemies);
-    type.Field("isFinished", &LevelController::isFinished);
+    type.ReadOnly("indx", &LevelController::indx);
+    type.ReadOnly("walkingComponent", &LevelController::walkingComponent);
+    type.ReadOnly("rewardForEnemies", &LevelController::rewardForEnemies);
+    type.ReadOnly("isFinished", &LevelController::isFinished);
     type.Operation("StartLevel", &LevelController::StartLevel);
     type.Operation("Lose", &LevelController::Lose);
 }

@@ -27,9 +27,9 @@ void Player::Describe(TypeBuilder<Player>& type) {
     type.Field("starsTemplate", &Player::starsTemplate);
     type.Field("sparksTemplate", &Player::sparksTemplate);
     type.Field("switchableComponents", &Player::switchableComponents);
-    type.Field("healthLvl", &Player::healthLvl);
-    type.Field("speedLvl", &Player::speedLvl);
-    type.Field("forceLvl", &Player::forceLvl);
+    type.ReadOnly("healthLvl", &Player::healthLvl);
+    type.ReadOnly("speedLvl", &Player::speedLvl);
+    type.ReadOnly("forceLvl", &Player::forceLvl);
     type.Operation("ResetGame", &Player::ResetGame);
     type.Operation("StartFight", &Player::StartFight);
     type.Operation("EndFight", &Player::EndFight);
