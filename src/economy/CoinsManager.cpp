@@ -5,6 +5,7 @@
 #include "economy/Coin.hpp"
 #include "flow/LevelController.hpp"
 #include "flow/ProgressKeys.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -28,7 +29,7 @@ void CoinsManager::Describe(TypeBuilder<CoinsManager>& type) {
 FF_REGISTER_COMPONENT(CoinsManager)
 
 int32_t CoinsManager::MultipliedCoins() const {
-    return static_cast<int32_t>(multiplier * static_cast<float>(coinsOnLevel));
+    return SaturatingInt(multiplier * static_cast<float>(coinsOnLevel));
 }
 
 void CoinsManager::BeforeFirstFrame() {
@@ -65,14 +66,14 @@ void CoinsManager::OnLevelFailed() {
 }
 
 void CoinsManager::OnLevelFinished() {
-    allCoins += coinsOnLevel;
+    allCoins = SaturatingAdd(allCoins, coinsOnLevel);
     if (coinsAllText) coinsAllText->text = std::to_string(allCoins);
     GetWorld().GetStore().SetInt(ProgressKeys::Coins, allCoins);
     coinsOnLevel = 0;
 }
 
 void CoinsManager::OnCoinCollected(int32_t) {
-    coinsOnLevel += 1;
+    coinsOnLevel = SaturatingAdd(coinsOnLevel, 1);
     if (coinsLevelText) coinsLevelText->text = std::to_string(coinsOnLevel);
 }
 

@@ -5,6 +5,7 @@
 
 #include "economy/ShopView.hpp"
 #include "flow/ProgressKeys.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 
@@ -92,7 +93,7 @@ void Shop::Upgrade(UpradableValue value) {
         if (UpgradeHandler.HasSubscribers()) UpgradeHandler.Raise(value, ShopEvent::NoMoney);
         return;
     }
-    money -= currentPriceList[level];
+    money = SaturatingSub(money, currentPriceList[level]);  // a negative price adds
     store.SetInt(ProgressKeys::Money, money);
     curVariable += 1;
     store.SetInt(name, curVariable);

@@ -10,6 +10,7 @@
 #include "flow/ProgressKeys.hpp"
 #include "flow/ScoreView.hpp"
 #include "flow/WinWindow.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "player/Player.hpp"
@@ -43,7 +44,7 @@ void LevelController::WhenDestroyed() {
 }
 
 int32_t LevelController::Level() {
-    return GetWorld().GetStore().GetInt(ProgressKeys::LevelsComplete) + 1;
+    return SaturatingAdd(GetWorld().GetStore().GetInt(ProgressKeys::LevelsComplete), 1);
 }
 
 void LevelController::StartLevel() {
@@ -79,7 +80,7 @@ void LevelController::OnEnemyTrigger(SceneObject&) {
 void LevelController::OnEnemyDeath(SceneObject& obj) {
     const ShpereAI* ai = obj.GetComponent<ShpereAI>();
     if (!ai) return;  // the player's death goes through Lose
-    if (ai->Config()) rewardForEnemies += ai->Config()->Reward();
+    if (ai->Config()) rewardForEnemies = SaturatingAdd(rewardForEnemies, ai->Config()->Reward());
     NextEnemy();
 }
 
