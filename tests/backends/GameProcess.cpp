@@ -26,7 +26,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-GameRun RunGame(const std::vector<std::string>& args, const Environment& env, int timeoutSeconds) {
+GameRun RunGame(const std::vector<std::string>& args, const Environment& env, int timeoutSeconds,
+                bool unprivileged) {
     TempFolder logs;
     const std::string outPath = logs / "out.txt";
     const std::string errPath = logs / "err.txt";
@@ -58,6 +59,7 @@ GameRun RunGame(const std::vector<std::string>& args, const Environment& env, in
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

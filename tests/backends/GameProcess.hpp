@@ -18,8 +18,10 @@ struct GameRun {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // `env` is added to (or replaces in) this process's environment. A run that
-// outlasts `timeoutSeconds` is killed.
-GameRun RunGame(const std::vector<std::string>& args, const Environment& env = {}, int timeoutSeconds = 120);
+// outlasts `timeoutSeconds` is killed. `unprivileged` runs the game as the
+// user "nobody" when the tests run as root, so that permissions apply to it.
+GameRun RunGame(const std::vector<std::string>& args, const Environment& env = {}, int timeoutSeconds = 120,
+                bool unprivileged = false);
 
 // A fresh folder under the test temp dir, removed afterwards.
 class TempFolder {

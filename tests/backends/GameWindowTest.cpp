@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "GameProcess.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/store/sqlite/SqliteProgressStore.hpp"
 #include "platform/testing/TestWorld.hpp"
 
 namespace ff {
@@ -208,6 +210,53 @@ TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
     EXPECT_EQ(shot.Width(), 360);
     EXPECT_EQ(shot.Height(), 640);
     EXPECT_GT(shot.DistinctColours(), 200u);
+}
+
+TEST(GameWindow, ARunThatCannotSaveSaysSoAlongTheBottomOfTheWindow) {
+    namespace fs = std::filesystem;
+    TempFolder dir;
+    // Shots and folders an unprivileged game may write or read.
+    fs::create_directories(dir / "shots");
+    fs::permissions(dir / "shots", fs::perms::all);
+    auto shoot = [&](const std::string& name, const std::string& data, bool unprivileged) {
+        const GameRun run = RunGame({"--scene", "Fight", "--screenshot", dir / "shots/" + name, "--frames",
+                                     "3", "--mute", "--data-dir", data},
+                                    Offscreen(), 120, unprivileged);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run;
+    };
+    shoot("saving.png", dir / "saving", false);
+
+    RecordingLog log;
+    auto otherGame = SqliteProgressStore::Open(dir / "busy/progress.db", log);  // holds the folder
+    ASSERT_TRUE(otherGame);
+    const GameRun busy = shoot("busy.png", dir / "busy", false);
+    otherGame.reset();
+    EXPECT_NE(busy.err.find("another running game saves into"), std::string::npos) << busy.err;
+
+    {
+        auto saved = SqliteProgressStore::Open(dir / "readonly/progress.db", log);
+        ASSERT_TRUE(saved);
+        saved->SetInt("Money", 700);
+    }
+    fs::permissions(dir / "readonly", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    const GameRun readOnly = shoot("readonly.png", dir / "readonly", true);
+    fs::permissions(dir / "readonly", fs::perms::owner_all);
+    EXPECT_NE(readOnly.err.find("cannot be written"), std::string::npos) << readOnly.err;
+    EXPECT_NE(readOnly.err.find("the 1 saved values"), std::string::npos)
+        << "it read the folder: " << readOnly.err;
+
+    // The note's panel sits along the bottom edge, below the hint (540x960).
+    const Png saving(dir / "shots/saving.png");
+    const Png inUse(dir / "shots/busy.png");
+    const Png unwritable(dir / "shots/readonly.png");
+    ASSERT_EQ(inUse.Width(), 540);
+    ASSERT_EQ(unwritable.Width(), 540);
+    EXPECT_GT(inUse.DifferentPixels(saving, 80, 918, 380, 36), 5000);
+    EXPECT_GT(unwritable.DifferentPixels(saving, 80, 918, 380, 36), 5000);
+    EXPECT_GT(unwritable.DifferentPixels(inUse, 80, 918, 380, 36), 300) << "each says why";
 }
 
 TEST(GameWindow, BenchModePrintsTheFrameCostsAsNameValueLines) {

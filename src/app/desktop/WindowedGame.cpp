@@ -13,6 +13,7 @@
 #include "app/desktop/FpsMeter.hpp"
 #include "app/desktop/GlWorldRenderer.hpp"
 #include "app/desktop/HeapCounter.hpp"
+#include "app/desktop/SaveNotice.hpp"
 #include "app/shared/GameSession.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
@@ -52,6 +53,7 @@ class WindowedGame {
     bool Open() {
         DesktopServices services = MakePlayedServices(options_);
         silentMixer_ = services.silentMixer;
+        saveNotice_ = services.saveNotice;
         session_ = std::make_unique<GameSession>(std::move(services.services),
                                                  ScreenSize{options_.windowWidth, options_.windowHeight});
         if (!session_->GetWorld().Scenes().Find(options_.scene)) {
@@ -179,6 +181,7 @@ class WindowedGame {
 
     void Tick(float seconds) {
         ShowFps();
+        ShowSaveNotice(session_->GetWorld(), saveNotice_);
         session_->GetWorld().Tick(seconds);
     }
 
@@ -298,6 +301,7 @@ class WindowedGame {
     const AppOptions& options_;
     int exitCode_ = 0;
     MixerAudio* silentMixer_ = nullptr;
+    std::string saveNotice_;
     // Destroyed in reverse: the world before the renderer, the renderer before its context.
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> gl_;
