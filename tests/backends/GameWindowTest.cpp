@@ -113,10 +113,10 @@ float Peak(const std::string& rawFloats) {
 
 TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithSound) {
     TempFolder dir;
-    // Steps at seconds of game time, so the fight runs alike at any frame rate
-    // (the opponent's moves are timed in seconds too): the release comes fully
-    // charged, after half a second of pulling, and the throw glances off the
-    // opponent's guard into its body. The enemy stands straight ahead, so the
+    // At a fixed step every frame is 1/60 s of game time however long it takes
+    // to draw, so this is the same fight on a fast machine and on a loaded one:
+    // the release comes fully charged, after half a second of pulling, and the
+    // throw glances off the opponent's guard into its body. The enemy stands straight ahead, so the
     // press takes the left fist; (270, 700) lies on the punch area, the lower
     // half of the window.
     dir.Write("input.json", R"([
@@ -135,7 +135,7 @@ TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithS
                        {"SDL_DISKAUDIOFILE", dir / "sound.raw"},
                        {"FF_TEST_INPUT", dir / "input.json"},
                        kNoDriverLeakReport};
-    const GameRun run = RunGame({"--scene", "Fight", "--data-dir", dir / "data"}, env);
+    const GameRun run = RunGame({"--scene", "Fight", "--fixed-step", "--data-dir", dir / "data"}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const Png before(dir / "before.png");
@@ -186,8 +186,8 @@ TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
     ])");
     Environment env = Offscreen();
     env.emplace_back("FF_TEST_INPUT", dir / "input.json");
-    const GameRun run =
-        RunGame({"--scene", "Fight", "--show-fps", "--mute", "--data-dir", dir / "data"}, env);
+    const GameRun run = RunGame(
+        {"--scene", "Fight", "--fixed-step", "--show-fps", "--mute", "--data-dir", dir / "data"}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Png early(dir / "early.png");
     const Png shown(dir / "shown.png");

@@ -71,7 +71,9 @@ class WindowedGame {
         windowOptions.width = options_.windowWidth;
         windowOptions.height = options_.windowHeight;
         windowOptions.fullscreen = options_.fullscreen;
-        windowOptions.vsync = !options_.FixedStep();
+        // Test input replays alike on any machine only at a fixed step.
+        fixedStep_ = options_.FixedStep() || testInput_ != nullptr;
+        windowOptions.vsync = !fixedStep_;
         std::string error;
         window_ = SdlWindow::Create(windowOptions, error);
         if (!window_) return Fail(1, "cannot open the window: " + error);
@@ -209,6 +211,12 @@ class WindowedGame {
     }
 
     int Play() {
+        const float step = static_cast<float>(1.0 / options_.fps);
+        // A fixed step runs at most as fast as real time; otherwise, where vsync is
+        // not honoured (virtual displays), do not spin the CPU at thousands of frames.
+        const auto pace = std::chrono::duration_cast<Clock::duration>(
+            fixedStep_ ? std::chrono::duration<double>(1.0 / options_.fps)
+                       : std::chrono::duration<double>(1.0 / kMaxFramesPerSecond));
         Clock::time_point last = Clock::now();
         while (true) {
             const bool paused = minimized_ || !focused_;
@@ -228,9 +236,8 @@ class WindowedGame {
                 continue;
             }
             needsRedraw_ = false;
-            if (!Frame(std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
-            // Where vsync is not honoured (virtual displays), do not spin the CPU at thousands of frames.
-            const Clock::time_point due = now + std::chrono::microseconds(1000000 / kMaxFramesPerSecond);
+            if (!Frame(fixedStep_ ? step : std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
+            const Clock::time_point due = now + pace;
             if (Clock::now() < due) std::this_thread::sleep_until(due);
         }
         return exitCode_;
@@ -302,6 +309,7 @@ class WindowedGame {
     int exitCode_ = 0;
     MixerAudio* silentMixer_ = nullptr;
     std::string saveNotice_;
+    bool fixedStep_ = false;  // every frame is 1/fps s of game time, whatever the clock says
     // Destroyed in reverse: the world before the renderer, the renderer before its context.
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> gl_;

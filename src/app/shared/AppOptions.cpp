@@ -42,6 +42,9 @@ std::string AppUsage(std::string_view program) {
            "  --bench-frames N      run N frames and print their costs as name: value lines\n"
            "  --headless            with --script FILE: run a script without a window\n"
            "  --script FILE         the script's timed actions (see docs/scripts.md)\n"
+           "  --fixed-step          play in the window with every frame 1/fps s of game time,\n"
+           "                        at most as fast as real time: input replays alike on any\n"
+           "                        machine (FF_TEST_INPUT runs always do)\n"
            "  --fps N               frame rate of fixed-step runs (default 60)\n"
            "  --help                this text\n"
            "In the window: Escape quits, F11 toggles fullscreen, F3 the frames per second.\n";
@@ -73,7 +76,7 @@ ParseOutcome CheckCombination(const AppOptions& o, std::string& error) {
     if (o.headless && o.fullscreen) return Fail(error, "--fullscreen has no window to fill with --headless");
     if (o.headless && o.showFps) return Fail(error, "--show-fps has no window to show it in with --headless");
     if (o.fpsGiven && !o.FixedStep())
-        return Fail(error, "--fps applies to --headless, --screenshot and --bench-frames runs");
+        return Fail(error, "--fps applies to --fixed-step, --headless, --screenshot and --bench-frames runs");
     return ParseOutcome::Run;
 }
 
@@ -100,6 +103,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
             o.fullscreen = true;
         } else if (flag == "--show-fps") {
             o.showFps = true;
+        } else if (flag == "--fixed-step") {
+            o.fixedStep = true;
         } else if (flag == "--mute") {
             o.mute = true;
         } else if (flag == "--reset-progress") {

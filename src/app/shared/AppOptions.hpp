@@ -27,9 +27,10 @@ struct AppOptions {
     std::string script;
     double fps = 60.0;  // frame rate of fixed-step runs
     bool fpsGiven = false;
+    bool fixedStep = false;  // play in the window at a fixed step (test input always does)
 
     // Fixed-step runs (screenshots, benchmarks, scripts) do not follow real time.
-    bool FixedStep() const { return headless || !screenshot.empty() || benchFrames > 0; }
+    bool FixedStep() const { return headless || !screenshot.empty() || benchFrames > 0 || fixedStep; }
 };
 
 enum class ParseOutcome { Run, Help, Error };
