@@ -25,8 +25,8 @@ void ShowSaveNotice(World& world, const std::string& text) {
     style.background = {0.0f, 0.0f, 0.0f, 0.62f};
     const float panelHeight = style.fontSize * 2.55f;
     const float panelWidth = std::min(width * 0.9f, style.fontSize * 26.0f);
-    world.GetUi().Overlay().Label((width - panelWidth) * 0.5f, height - panelHeight - height * 0.004f, panelWidth,
-                                  panelHeight, text, style);
+    world.GetUi().Overlay().Label((width - panelWidth) * 0.5f, height - panelHeight - height * 0.004f,
+                                  panelWidth, panelHeight, text, style);
 }
 
 }  // namespace ff
