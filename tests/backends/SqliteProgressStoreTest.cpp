@@ -293,9 +293,26 @@ int InUnprivilegedChild(const std::function<int(std::string&)>& body, std::strin
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+struct PermissionCase {
+    const char* what;
+    fs::perms folder;
+    fs::perms file;
+    fs::perms lock;  // the lock file beside it
+    bool saves;
+};
+
 TEST(SqliteProgressStore, AReadOnlyFolderOrFileIsReadAndNothingIsSaved) {
-    for (const bool folderReadOnly : {true, false}) {
-        SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only file");
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const PermissionCase cases[] = {
+        {"read-only folder", readable | enterable, readable, readable, false},
+        // SQLite would open the file for writing and fail at its first journal.
+        {"read-only folder, writable files", readable | enterable, fs::perms::all, fs::perms::all, false},
+        {"read-only file", fs::perms::all, readable, readable, false},
+        {"lock file left by another user", fs::perms::all, fs::perms::all, readable, true},
+    };
+    for (const PermissionCase& c : cases) {
+        SCOPED_TRACE(c.what);
         TempDir dir;
         const std::string path = (dir / "progress.db").string();
         {
@@ -306,11 +323,9 @@ TEST(SqliteProgressStore, AReadOnlyFolderOrFileIsReadAndNothingIsSaved) {
             store->SetInt("Tutorial", 1);
         }  // closed in WAL mode: a read-only folder gets no shared-memory file
         const std::string before = ReadFile(path);
-        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        fs::permissions(dir.Path(), folderReadOnly ? fs::perms::owner_read | fs::perms::owner_exec |
-                                                         fs::perms::group_read | fs::perms::group_exec |
-                                                         fs::perms::others_read | fs::perms::others_exec
-                                                   : fs::perms::all);
+        fs::permissions(path + ".lock", c.lock);
+        fs::permissions(path, c.file);
+        fs::permissions(dir.Path(), c.folder);
 
         std::string said;
         const int code = InUnprivilegedChild(
@@ -319,17 +334,26 @@ TEST(SqliteProgressStore, AReadOnlyFolderOrFileIsReadAndNothingIsSaved) {
                 auto store = SqliteProgressStore::Open(path, log);
                 text = Lines(log);
                 if (store == nullptr) return 1;
-                if (store->State() != SqliteProgressStore::SaveState::ReadOnly) return 2;
+                const auto expected = c.saves ? SqliteProgressStore::SaveState::Saving
+                                              : SqliteProgressStore::SaveState::ReadOnly;
+                if (store->State() != expected) return 2;
                 if (store->All() != std::map<std::string, int32_t>{{"Money", 1250}, {"Tutorial", 1}})
                     return 3;
                 store->SetInt("Money", 6250);
                 if (store->GetInt("Money") != 6250) return 4;
                 text = Lines(log);
-                return log.Lines().size() == 2 ? 0 : 5;
+                return log.Lines().size() == (c.saves ? 0u : 2u) ? 0 : 5;
             },
             said);
         fs::permissions(dir.Path(), fs::perms::owner_all);
         EXPECT_EQ(code, 0) << said;
+        if (c.saves) {
+            RecordingLog log;
+            auto store = SqliteProgressStore::Open(path, log);
+            ASSERT_NE(store, nullptr);
+            EXPECT_EQ(store->GetInt("Money"), 6250);
+            continue;
+        }
         EXPECT_NE(said.find("Progress is not saved in this run: "), std::string::npos) << said;
         EXPECT_NE(said.find("cannot be written"), std::string::npos) << said;
         EXPECT_TRUE(ReadFile(path) == before) << "nothing was written";

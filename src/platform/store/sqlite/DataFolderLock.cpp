@@ -6,18 +6,29 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace ff {
 
 DataFolderLock::Result DataFolderLock::Take(const std::string& path) {
     Result result;
-    // Close-on-exec: a child process must not keep the lock after we end.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    // Asked of the folder, not found out from the lock file: the file may be
+    // left from an earlier run. Root may write anywhere but on a read-only mount.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
         const int error = errno;
         result.reason = std::strerror(error);
         const bool denied = error == EACCES || error == EPERM || error == EROFS;
         result.outcome = denied ? Outcome::ReadOnly : Outcome::Unsupported;
+        return result;
+    }
+    // Close-on-exec: a child process must not keep the lock after we end.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A lock file left by another user can still be locked through reading.
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.reason = std::strerror(errno);
+        result.outcome = Outcome::Unsupported;
         return result;
     }
     // flock, not fcntl locks: SQLite uses those on its own files, and closing

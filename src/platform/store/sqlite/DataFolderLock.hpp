@@ -17,7 +17,7 @@ class DataFolderLock {
         Taken,        // this game saves
         HeldByOther,  // another running game saves into the folder
         ReadOnly,     // the folder cannot be written (permissions, a read-only mount)
-        Unsupported,  // the file system keeps no locks: saved without one
+        Unsupported,  // no lock to be had (a file system without locks): saved without one
     };
 
     struct Result {
