@@ -174,7 +174,7 @@ TEST(ScriptedRun, TheGameOpensTheLoaderWhichPicksTheLevelOfTheSavedProgress) {
     const struct {
         int levelsComplete;
         const char* scene;
-    } cases[] = {{0, "SimpleScene"}, {1, "Level2"}, {3, "Walk1"}, {4, "SimpleScene"}};
+    } cases[] = {{0, "SimpleScene"}, {2, "Walk1"}, {5, "Walk2"}, {6, "SimpleScene"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.levelsComplete);
         {

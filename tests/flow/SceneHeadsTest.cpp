@@ -24,8 +24,9 @@ TEST(SceneHeads, AKnockedOpponentsHeadSwingsBackOnTheGamesScenes) {
         const char* enemy;
     };
     for (const Case& c : {Case{"SimpleScene", "Enemy"}, Case{"Level2", "Enemy"}, Case{"Level3", "Enemy"},
-                          Case{"Fight", "Enemy"}, Case{"FightSpinner", "Enemy"}, Case{"Walk1", "Enemy1"},
-                          Case{"Walk1", "Enemy3"}}) {
+                          Case{"Level4", "Enemy"}, Case{"Fight", "Enemy"}, Case{"FightSpinner", "Enemy"},
+                          Case{"Walk1", "Enemy1"}, Case{"Walk1", "Enemy3"}, Case{"Walk2", "Enemy1"},
+                          Case{"Walk2", "Enemy3"}}) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.enemy);
         TestWorld world;
         world.Store().SetInt(ProgressKeys::Tutorial, 1);

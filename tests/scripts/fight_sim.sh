@@ -16,12 +16,13 @@ run_sim() {
 
 table=$(run_sim --fights 3 --seed 7)
 first=$(head -1 <<<"$table")
-[[ "$first" == "fights: 3  scene: Fight  opponent: (scene's)  seed: 7" ]] || fail "header: $first"
+[[ "$first" == "fights: 3  scene: Fight  opponent: (scene's)  seed: 7  bot: mixed" ]] || fail "header: $first"
 sed -n 2p <<<"$table" | grep -Eq '^ +player +opponent$' || fail "column heads"
 for row in "wins" "hits landed" "hits per fight" "mean damage per hit" "knockouts dealt"; do
     grep -Eq "^$row +[0-9.]+ +[0-9.]+$" <<<"$table" || fail "row \"$row\""
 done
 grep -Eq '^mean fight length +[0-9.]+ s$' <<<"$table" || fail "fight length"
+grep -Eq '^fights with a knockout +[0-9]+$' <<<"$table" || fail "fights with a knockout"
 grep -Eq '^timeouts +[0-9]+$' <<<"$table" || fail "timeouts"
 wins=$(awk '/^wins/ {print $2 + $3}' <<<"$table")
 timeouts=$(awk '/^timeouts/ {print $2}' <<<"$table")
