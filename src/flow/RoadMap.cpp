@@ -1,5 +1,7 @@
 #include "flow/RoadMap.hpp"
 
+#include <algorithm>
+
 #include "ai/AIConfig.hpp"
 #include "ai/ShpereAI.hpp"
 #include "flow/LevelController.hpp"
@@ -77,10 +79,16 @@ RoadWalk RoadMap::Walk(const std::vector<RoadStop>& stops) {
         walk.problem = "the road has no stops";
         return walk;
     }
+    // Rounds wrap the progress into their records, walks only add to it, so the
+    // laps repeat within this many wins; each lap must take the same road.
+    int32_t most = 0;
+    for (const RoadStop& stop : stops)
+        most = std::max(most, stop.configs);
+    const int wins = count * (most + 2);
     int32_t levelsComplete = 0;
-    for (int win = 0; win < count; ++win) {
+    for (int win = 0; win < wins; ++win) {
         const int here = WrapIndex(levelsComplete, count);
-        walk.order.push_back(here);
+        if (win < count) walk.order.push_back(here);
         const RoadStop& stop = stops[static_cast<size_t>(here)];
         if (stop.kind == RoadStop::Kind::Other) {
             walk.problem =

@@ -39,7 +39,8 @@ class RoadMap {
     static bool Read(World& world, std::string_view loaderScene, std::vector<RoadStop>& stops,
                      std::string& error);
 
-    // Plays the road's wins from a fresh store (level progress 0), once round.
+    // Plays the road's wins from a fresh store (level progress 0), lap after
+    // lap until the laps repeat.
     static RoadWalk Walk(const std::vector<RoadStop>& stops);
 
     // The stored level progress after a win at `stop` with progress `levelsComplete`.
