@@ -126,6 +126,7 @@ bool SimulateFight(const SimSettings& settings, int index, FightResult& result, 
     result.seconds = static_cast<float>(frames) * frame;
     result.player = tally.Of(FightSide::Player);
     result.opponent = tally.Of(FightSide::Opponent);
+    if (const auto& config = tally.GetOpponent()->Config()) result.opponentName = config->EnemyName();
     tally.Detach();
     return true;
 }
@@ -136,10 +137,8 @@ double PerHit(const SideTally& s) {
     return s.hits > 0 ? static_cast<double>(s.damage) / s.hits : 0.0;
 }
 
-Json SideJson(const FightSummary& summary, FightSide side) {
-    const SideTally& s = summary.Of(side);
-    return {{"wins", summary.wins[static_cast<size_t>(side)]},
-            {"hits", s.hits},
+Json SideJson(const SideTally& s) {
+    return {{"hits", s.hits},
             {"damage", s.damage},
             {"mean_damage_per_hit", PerHit(s)},
             {"knockouts_dealt", s.knockouts}};
@@ -150,6 +149,7 @@ Json SideJson(const FightSummary& summary, FightSide side) {
 FightSummary Summarize(const std::vector<FightResult>& results) {
     FightSummary summary;
     summary.fights = static_cast<int>(results.size());
+    if (!results.empty()) summary.opponentName = results.front().opponentName;
     double seconds = 0.0;
     for (const FightResult& r : results) {
         if (r.timedOut) {
@@ -192,15 +192,19 @@ void PrintFightTable(std::FILE* out, const SimSettings& settings, const std::vec
 Json FightJson(const SimSettings& settings, const std::vector<FightResult>& results) {
     const FightSummary sum = Summarize(results);
     return {{"scene", settings.scene},
-            {"opponent", settings.config},
+            {"opponent", sum.opponentName},
+            {"config", settings.config},
             {"seed", settings.seed},
             {"bot", BotStyleName(settings.bot)},
             {"fights", sum.fights},
-            {"player", SideJson(sum, FightSide::Player)},
-            {"opponent_side", SideJson(sum, FightSide::Opponent)},
+            {"player_wins", sum.wins[0]},
+            {"opponent_wins", sum.wins[1]},
             {"mean_fight_s", sum.meanSeconds},
             {"knockout_fights", sum.knockoutFights},
-            {"timeouts", sum.timeouts}};
+            {"timeouts", sum.timeouts},
+            {"sides",
+             {{"player", SideJson(sum.Of(FightSide::Player))},
+              {"opponent", SideJson(sum.Of(FightSide::Opponent))}}}};
 }
 
 }  // namespace ff

@@ -48,6 +48,7 @@ struct FightResult {
     float seconds = 0.0f;                  // to the first death, or the time limit
     SideTally player;
     SideTally opponent;
+    std::string opponentName;  // of the record it fought with
     bool AnyKnockout() const { return player.knockouts > 0 || opponent.knockouts > 0; }
 };
 
@@ -58,6 +59,7 @@ bool SimulateFight(const SimSettings& settings, int index, FightResult& result, 
 // What a run of fights adds up to.
 struct FightSummary {
     int fights = 0;
+    std::string opponentName;   // of the first fight
     std::array<int, 2> wins{};  // by FightSide
     int timeouts = 0;
     int knockoutFights = 0;  // fights in which either side was knocked out
