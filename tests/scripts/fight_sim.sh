@@ -64,6 +64,8 @@ grep -q '"player_wins": [0-2],' <<<"$table" || fail "a run's JSON has no player_
 set +e
 "$sim" --fights 1 --bot fancy >/dev/null 2>&1
 badbot=$?
+"$sim" --road --scene Level2 >/dev/null 2>&1
+roadscene=$?
 "$sim" --fights 1 --config configs/ai/NoSuchOpponent >/dev/null 2>&1
 missing=$?
 "$sim" --fights 0 >/dev/null 2>&1
@@ -71,5 +73,6 @@ zero=$?
 set -e
 (( missing == 2 )) || fail "a missing config exited with $missing"
 (( badbot == 2 )) || fail "an unknown bot style exited with $badbot"
+(( roadscene == 2 )) || fail "--road with --scene exited with $roadscene"
 (( zero == 2 )) || fail "--fights 0 exited with $zero"
 echo "ok"

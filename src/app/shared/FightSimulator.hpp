@@ -4,7 +4,7 @@
 // events only, the opponent by its own AI — each from a fresh load, until a
 // fighter dies or a time limit, and sums them up in a table. A round scene
 // is played as a player meets it after the tutorial: from the start screen,
-// pressing FIGHT!, the clock running.
+// started as FIGHT! starts it, the clock running.
 
 #include <array>
 #include <cstdint>

@@ -18,7 +18,7 @@ std::string SimUsage(std::string_view program) {
            "  --bot STYLE       mixed (presses, taps, holds, sometimes drags sideways; the default)\n"
            "                    or plain (only presses, holds and lets go, never drags)\n"
            "  --road            every round stop of the loader's list in order, one row per stop\n"
-           "                    (--fights fights at each; --scene and --config do not apply)\n"
+           "                    (--fights fights at each; not with --scene or --config)\n"
            "  --loader NAME     the loader scene whose list is the road (default SceneManager)\n"
            "  --json            the same figures as JSON\n"
            "  --help            this text\n";
@@ -26,6 +26,7 @@ std::string SimUsage(std::string_view program) {
 
 ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& settings, std::string& error) {
     SimSettings s;
+    bool sceneGiven = false;
     auto fail = [&error](std::string message) {
         error = std::move(message);
         return ParseOutcome::Error;
@@ -68,12 +69,16 @@ ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& set
             return fail(std::string(flag) + " needs a name");
         } else if (flag == "--scene") {
             s.scene = value;
+            sceneGiven = true;
         } else if (flag == "--loader") {
             s.loader = value;
         } else {
             s.config = value;
         }
     }
+    if (s.road && (sceneGiven || !s.config.empty()))
+        return fail(
+            "--road fights the road's own opponents in their own scenes; it takes no --scene or --config");
     settings = std::move(s);
     return ParseOutcome::Run;
 }
