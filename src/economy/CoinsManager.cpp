@@ -34,17 +34,12 @@ int32_t CoinsManager::MultipliedCoins() const {
 void CoinsManager::BeforeFirstFrame() {
     allCoins = GetWorld().GetStore().GetInt(ProgressKeys::Coins);
     isMultiplied = false;
-    Coin::PickCoinHandler.Subscribe(this, &CoinsManager::OnCoinCollected);
-    LevelController::LevelStartedHandler.Subscribe(this, &CoinsManager::OnLevelStarted);
-    LevelController::LevelFailedHandler.Subscribe(this, &CoinsManager::OnLevelFailed);
-    LevelController::LevelFinishedHandler.Subscribe(this, &CoinsManager::OnLevelFinished);
-}
-
-void CoinsManager::WhenDestroyed() {
-    Coin::PickCoinHandler.Unsubscribe(this, &CoinsManager::OnCoinCollected);
-    LevelController::LevelStartedHandler.Unsubscribe(this, &CoinsManager::OnLevelStarted);
-    LevelController::LevelFailedHandler.Unsubscribe(this, &CoinsManager::OnLevelFailed);
-    LevelController::LevelFinishedHandler.Unsubscribe(this, &CoinsManager::OnLevelFinished);
+    coinConnection = Coin::PickCoinHandler.Subscribe(this, &CoinsManager::OnCoinCollected);
+    levelStartedConnection =
+        LevelController::LevelStartedHandler.Subscribe(this, &CoinsManager::OnLevelStarted);
+    levelFailedConnection = LevelController::LevelFailedHandler.Subscribe(this, &CoinsManager::OnLevelFailed);
+    levelFinishedConnection =
+        LevelController::LevelFinishedHandler.Subscribe(this, &CoinsManager::OnLevelFinished);
 }
 
 void CoinsManager::OnMultiplierPicked(float value) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -32,7 +33,6 @@ class CoinsManager : public Component {
 
   protected:
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void OnMultiplierPicked(float value);
@@ -45,6 +45,10 @@ class CoinsManager : public Component {
     int32_t coinsOnLevel = 0;
     bool isMultiplied = false;
     float multiplier = 0.0f;
+    Connection coinConnection;
+    Connection levelStartedConnection;
+    Connection levelFailedConnection;
+    Connection levelFinishedConnection;
 };
 
 }  // namespace ff

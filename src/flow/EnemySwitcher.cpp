@@ -15,12 +15,12 @@ void EnemySwitcher::Describe(TypeBuilder<EnemySwitcher>& type) {
 FF_REGISTER_COMPONENT(EnemySwitcher)
 
 void EnemySwitcher::WhenCreated() {
-    EnemyTrigger::TouchTriggerHandler.Subscribe(this, &EnemySwitcher::SwitchEnemy);
+    triggerConnection = EnemyTrigger::TouchTriggerHandler.Subscribe(this, &EnemySwitcher::SwitchEnemy);
 }
 
 // It does not subscribe again if it becomes active later.
 void EnemySwitcher::WhenInactive() {
-    EnemyTrigger::TouchTriggerHandler.Unsubscribe(this, &EnemySwitcher::SwitchEnemy);
+    triggerConnection.Reset();
 }
 
 void EnemySwitcher::SwitchEnemy(SceneObject& enemy) {

@@ -31,15 +31,10 @@ void LevelController::Describe(TypeBuilder<LevelController>& type) {
 FF_REGISTER_COMPONENT(LevelController)
 
 void LevelController::WhenActive() {
-    HealthComponent::DeathHandler.Subscribe(this, &LevelController::OnEnemyDeath);
-    EnemyTrigger::TouchTriggerHandler.Subscribe(this, &LevelController::OnEnemyTrigger);
+    deathConnection = HealthComponent::DeathHandler.Subscribe(this, &LevelController::OnEnemyDeath);
+    triggerConnection = EnemyTrigger::TouchTriggerHandler.Subscribe(this, &LevelController::OnEnemyTrigger);
     if (player) walkingComponent = player->GetObject().GetComponent<Walking>();
     GetWorld().GetTime().SetTimeScale(0.0f);  // waits for StartLevel
-}
-
-void LevelController::WhenDestroyed() {
-    EnemyTrigger::TouchTriggerHandler.Unsubscribe(this, &LevelController::OnEnemyTrigger);
-    HealthComponent::DeathHandler.Unsubscribe(this, &LevelController::OnEnemyDeath);
 }
 
 int32_t LevelController::Level() {

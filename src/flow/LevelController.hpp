@@ -47,7 +47,6 @@ class LevelController : public Component {
 
   protected:
     void WhenActive() override;
-    void WhenDestroyed() override;
 
   private:
     void Win();
@@ -64,6 +63,8 @@ class LevelController : public Component {
     Ref<Walking> walkingComponent;
     int32_t rewardForEnemies = 0;
     bool isFinished = false;
+    Connection deathConnection;  // (re)made at each activation, so never doubled
+    Connection triggerConnection;
 };
 
 }  // namespace ff

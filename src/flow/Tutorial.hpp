@@ -38,7 +38,6 @@ class Tutorial : public Component {
   protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void OnPointerDown() {}
@@ -47,6 +46,9 @@ class Tutorial : public Component {
 
     int32_t currentStep = 0;
     int32_t enemyTakeHitCount = 0;
+    Connection pointerDownConnection;
+    Connection pointerUpConnection;
+    Connection enemyHitConnection;  // stays once made: every later hit comes again
 };
 
 }  // namespace ff

@@ -4,6 +4,7 @@
 
 #include "flow/IInitializable.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -18,7 +19,6 @@ class HealthView : public Component, public IInitializable {
 
   protected:
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void UpdateHealth(int32_t health);
@@ -26,6 +26,7 @@ class HealthView : public Component, public IInitializable {
     Ref<HealthComponent> healthComponent;
     Ref<SliderWidget> slider;
     Ref<TextLabel> textField;
+    ConnectionList healthConnections;  // an earlier component's stays
 };
 
 }  // namespace ff

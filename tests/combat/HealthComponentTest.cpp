@@ -27,15 +27,11 @@ class HealthEvents : public Component {
     void OnDeath() { ++deaths; }
     void OnDeathHandler(SceneObject&) { ++deathHandlers; }
     void Watch(HealthComponent& health) {
-        health.HealthChangeHandler.Subscribe(this, &HealthEvents::OnChange);
-        health.deathEvent.AddListener(this, &HealthEvents::OnDeath);
-        HealthComponent::DeathHandler.Subscribe(this, &HealthEvents::OnDeathHandler);
+        connections.Add(health.HealthChangeHandler.Subscribe(this, &HealthEvents::OnChange));
+        connections.Add(health.deathEvent.AddListener(this, &HealthEvents::OnDeath));
+        connections.Add(HealthComponent::DeathHandler.Subscribe(this, &HealthEvents::OnDeathHandler));
     }
-
-  protected:
-    void WhenDestroyed() override {
-        HealthComponent::DeathHandler.Unsubscribe(this, &HealthEvents::OnDeathHandler);
-    }
+    ConnectionList connections;
 };
 
 struct HealthRig {
