@@ -59,7 +59,7 @@ void HealthComponent::TakeHit(int32_t dmg) {
     }
     if (health <= 0) {
         deathEvent.Raise();
-        DeathHandler.Raise(GetObject());
+        DeathHandler.Raise(GetWorld(), GetObject());
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/scene/Component.hpp"
 #include "platform/signal/BoundEvent.hpp"
-#include "platform/signal/Signal.hpp"
+#include "platform/signal/WorldSignal.hpp"
 
 namespace ff {
 
@@ -16,9 +16,9 @@ class HealthComponent : public Component {
   public:
     static void Describe(TypeBuilder<HealthComponent>& type);
 
-    BoundEvent deathEvent;                            // each hit that leaves health at 0
-    Signal<int32_t> HealthChangeHandler;              // every assignment, changed or not
-    static inline Signal<SceneObject&> DeathHandler;  // shared: right after deathEvent
+    BoundEvent deathEvent;                                 // each hit that leaves health at 0
+    Signal<int32_t> HealthChangeHandler;                   // every assignment, changed or not
+    static inline WorldSignal<SceneObject&> DeathHandler;  // shared in its world: right after deathEvent
 
     void TakeHit(int32_t dmg);
     void Heal(int32_t value);

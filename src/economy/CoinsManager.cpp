@@ -34,12 +34,13 @@ int32_t CoinsManager::MultipliedCoins() const {
 void CoinsManager::BeforeFirstFrame() {
     allCoins = GetWorld().GetStore().GetInt(ProgressKeys::Coins);
     isMultiplied = false;
-    coinConnection = Coin::PickCoinHandler.Subscribe(this, &CoinsManager::OnCoinCollected);
+    coinConnection = Coin::PickCoinHandler.Subscribe(GetWorld(), this, &CoinsManager::OnCoinCollected);
     levelStartedConnection =
-        LevelController::LevelStartedHandler.Subscribe(this, &CoinsManager::OnLevelStarted);
-    levelFailedConnection = LevelController::LevelFailedHandler.Subscribe(this, &CoinsManager::OnLevelFailed);
+        LevelController::LevelStartedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelStarted);
+    levelFailedConnection =
+        LevelController::LevelFailedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelFailed);
     levelFinishedConnection =
-        LevelController::LevelFinishedHandler.Subscribe(this, &CoinsManager::OnLevelFinished);
+        LevelController::LevelFinishedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelFinished);
 }
 
 void CoinsManager::OnMultiplierPicked(float value) {

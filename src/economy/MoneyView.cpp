@@ -17,7 +17,7 @@ void MoneyView::Describe(TypeBuilder<MoneyView>& type) {
 FF_REGISTER_COMPONENT(MoneyView)
 
 void MoneyView::BeforeFirstFrame() {
-    upgradeConnection = Shop::UpgradeHandler.Subscribe(this, &MoneyView::UpdateMoney);
+    upgradeConnection = Shop::UpgradeHandler.Subscribe(GetWorld(), this, &MoneyView::UpdateMoney);
     textField = GetObject().GetComponent<TextLabel>();
     SetMoney(GetWorld().GetStore().GetInt(ProgressKeys::Money));
 }

@@ -15,7 +15,8 @@ void EnemySwitcher::Describe(TypeBuilder<EnemySwitcher>& type) {
 FF_REGISTER_COMPONENT(EnemySwitcher)
 
 void EnemySwitcher::WhenCreated() {
-    triggerConnection = EnemyTrigger::TouchTriggerHandler.Subscribe(this, &EnemySwitcher::SwitchEnemy);
+    triggerConnection =
+        EnemyTrigger::TouchTriggerHandler.Subscribe(GetWorld(), this, &EnemySwitcher::SwitchEnemy);
 }
 
 // It does not subscribe again if it becomes active later.

@@ -31,8 +31,10 @@ void LevelController::Describe(TypeBuilder<LevelController>& type) {
 FF_REGISTER_COMPONENT(LevelController)
 
 void LevelController::WhenActive() {
-    deathConnection = HealthComponent::DeathHandler.Subscribe(this, &LevelController::OnEnemyDeath);
-    triggerConnection = EnemyTrigger::TouchTriggerHandler.Subscribe(this, &LevelController::OnEnemyTrigger);
+    deathConnection =
+        HealthComponent::DeathHandler.Subscribe(GetWorld(), this, &LevelController::OnEnemyDeath);
+    triggerConnection =
+        EnemyTrigger::TouchTriggerHandler.Subscribe(GetWorld(), this, &LevelController::OnEnemyTrigger);
     if (player) walkingComponent = player->GetObject().GetComponent<Walking>();
     GetWorld().GetTime().SetTimeScale(0.0f);  // waits for StartLevel
 }
@@ -49,7 +51,7 @@ void LevelController::StartLevel() {
     if (player) player->ResetGame();
     GetWorld().GetTime().SetTimeScale(1.0f);
     indx = 0;
-    if (LevelStartedHandler.HasSubscribers()) LevelStartedHandler.Raise(GetNode());
+    if (LevelStartedHandler.HasSubscribers(GetWorld())) LevelStartedHandler.Raise(GetWorld(), GetNode());
     NextEnemy();
 }
 
@@ -107,7 +109,7 @@ Sequence LevelController::Losing() {
     const int32_t level = Level();
     GetWorld().GetAnalytics().LevelFailed(level);
     GetLog().Info("LevelFailed event, " + std::to_string(level));
-    if (LevelFailedHandler.HasSubscribers()) LevelFailedHandler.Raise();
+    if (LevelFailedHandler.HasSubscribers(GetWorld())) LevelFailedHandler.Raise(GetWorld());
     if (window) window->ShowWindow(false, 0, DamageScore(), 0);
 }
 
@@ -119,7 +121,7 @@ Sequence LevelController::Winning() {
     GetWorld().GetStore().SetInt(ProgressKeys::LevelsComplete, level);
     GetWorld().GetAnalytics().LevelComplete(level);
     GetLog().Info("LevelComplete event, " + std::to_string(level));
-    if (LevelFinishedHandler.HasSubscribers()) LevelFinishedHandler.Raise();
+    if (LevelFinishedHandler.HasSubscribers(GetWorld())) LevelFinishedHandler.Raise(GetWorld());
 }
 
 }  // namespace ff

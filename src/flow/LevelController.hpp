@@ -17,7 +17,7 @@
 
 #include "flow/Enemy.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/signal/Signal.hpp"
+#include "platform/signal/WorldSignal.hpp"
 
 namespace ff {
 
@@ -29,9 +29,9 @@ class LevelController : public Component {
   public:
     static void Describe(TypeBuilder<LevelController>& type);
 
-    static inline Signal<Node&> LevelStartedHandler;  // the controller's node
-    static inline Signal<> LevelFailedHandler;
-    static inline Signal<> LevelFinishedHandler;
+    static inline WorldSignal<Node&> LevelStartedHandler;  // the controller's node
+    static inline WorldSignal<> LevelFailedHandler;
+    static inline WorldSignal<> LevelFinishedHandler;
 
     Ref<Player> player;
     Ref<WinWindow> winMessage;  // looked up in the scene when unset

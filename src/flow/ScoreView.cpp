@@ -22,7 +22,7 @@ FF_REGISTER_COMPONENT(ScoreView)
 
 void ScoreView::BeforeFirstFrame() {
     scoreTextField = GetObject().GetComponent<TextLabel>();
-    coinConnection = Coin::PickCoinHandler.Subscribe(this, &ScoreView::Add);
+    coinConnection = Coin::PickCoinHandler.Subscribe(GetWorld(), this, &ScoreView::Add);
 }
 
 void ScoreView::SetScore(int32_t value) {

@@ -12,7 +12,8 @@ void WinHandlerComponent::Describe(TypeBuilder<WinHandlerComponent>& type) {
 FF_REGISTER_COMPONENT(WinHandlerComponent)
 
 void WinHandlerComponent::WhenCreated() {
-    deathConnection = HealthComponent::DeathHandler.Subscribe(this, &WinHandlerComponent::OnEnemyDeath);
+    deathConnection =
+        HealthComponent::DeathHandler.Subscribe(GetWorld(), this, &WinHandlerComponent::OnEnemyDeath);
 }
 
 void WinHandlerComponent::OnEnemyDeath(SceneObject& obj) {

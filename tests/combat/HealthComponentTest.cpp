@@ -29,7 +29,8 @@ class HealthEvents : public Component {
     void Watch(HealthComponent& health) {
         connections.Add(health.HealthChangeHandler.Subscribe(this, &HealthEvents::OnChange));
         connections.Add(health.deathEvent.AddListener(this, &HealthEvents::OnDeath));
-        connections.Add(HealthComponent::DeathHandler.Subscribe(this, &HealthEvents::OnDeathHandler));
+        connections.Add(
+            HealthComponent::DeathHandler.Subscribe(GetWorld(), this, &HealthEvents::OnDeathHandler));
     }
     ConnectionList connections;
 };

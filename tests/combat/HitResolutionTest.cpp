@@ -43,7 +43,8 @@ class HitJournal : public Component {
         connections.Add(body.TakeHitHandler.Subscribe(this, &HitJournal::OnTakeHit));
         connections.Add(h.HealthChangeHandler.Subscribe(this, &HitJournal::OnHealth));
         connections.Add(h.deathEvent.AddListener(this, &HitJournal::OnDeathEvent));
-        connections.Add(HealthComponent::DeathHandler.Subscribe(this, &HitJournal::OnDeathHandler));
+        connections.Add(
+            HealthComponent::DeathHandler.Subscribe(GetWorld(), this, &HitJournal::OnDeathHandler));
     }
     void OnTakeHit(Body&, int32_t dmg, Vec3 screenPoint) {
         lines.push_back("TakeHit " + std::to_string(dmg));

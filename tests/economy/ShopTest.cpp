@@ -47,7 +47,7 @@ struct Heard {
 class Listener : public Component {
   public:
     std::vector<Heard> heard;
-    void Listen() { connection = Shop::UpgradeHandler.Subscribe(this, &Listener::On); }
+    void Listen() { connection = Shop::UpgradeHandler.Subscribe(GetWorld(), this, &Listener::On); }
 
   private:
     Connection connection;

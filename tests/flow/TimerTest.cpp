@@ -25,7 +25,7 @@ struct TimerRig {
         timer = &o.AddComponent<Timer>();
         world.Step();  // looks its label up
         timeOvers = 0;
-        timeOverConnection = Timer::TimeOverHandler.Subscribe(&CountTimeOver);
+        timeOverConnection = Timer::TimeOverHandler.Subscribe(world.GetWorld(), &CountTimeOver);
     }
     TimerRig(const TimerRig&) = delete;
     TimerRig& operator=(const TimerRig&) = delete;

@@ -30,7 +30,7 @@ class SmoothStepCameraTest : public ::testing::Test {
         b = &MakePoint("B", {-4, 6, 2}, {30, 0, 0});
         arrivals = &world->CreateObject("Arrivals").AddComponent<Arrivals>();
         arrivals->sharedConnection =
-            SmoothStepCamera::OnMovementFinished.Subscribe(arrivals, &Arrivals::OnShared);
+            SmoothStepCamera::OnMovementFinished.Subscribe(world.GetWorld(), arrivals, &Arrivals::OnShared);
         arrivals->boundConnection = camera->CameraFinishMoveHandler.AddListener(arrivals, &Arrivals::OnBound);
         world.Step(k30Fps);
     }
