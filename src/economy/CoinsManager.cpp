@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/LevelEvents.hpp"
+#include "common/ProgressKeys.hpp"
 #include "economy/Coin.hpp"
-#include "flow/LevelController.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -36,11 +36,11 @@ void CoinsManager::BeforeFirstFrame() {
     isMultiplied = false;
     coinConnection = Coin::PickCoinHandler.Subscribe(GetWorld(), this, &CoinsManager::OnCoinCollected);
     levelStartedConnection =
-        LevelController::LevelStartedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelStarted);
+        LevelEvents::LevelStartedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelStarted);
     levelFailedConnection =
-        LevelController::LevelFailedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelFailed);
+        LevelEvents::LevelFailedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelFailed);
     levelFinishedConnection =
-        LevelController::LevelFinishedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelFinished);
+        LevelEvents::LevelFinishedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelFinished);
 }
 
 void CoinsManager::OnMultiplierPicked(float value) {

@@ -2,7 +2,7 @@
 // The coin tally of a walking level: counts the coins picked in the level
 // (one per coin, whatever its value), forgets them when the level is lost
 // and adds them to the saved total "Coins" when it is won. It listens to
-// Coin.PickCoinHandler and to the level controller's start, loss and win.
+// Coin.PickCoinHandler and to a level's start, loss and win (LevelEvents).
 // A multiplier (the first one picked in a level) only feeds MultipliedCoins,
 // never the saved total.
 

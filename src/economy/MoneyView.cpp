@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/ProgressKeys.hpp"
 #include "economy/Shop.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Widgets.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/ProgressKeys.hpp"
 #include "economy/ShopView.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 

@@ -1,8 +1,8 @@
 #include "flow/EnemySwitcher.hpp"
 
 #include "ai/ShpereAI.hpp"
+#include "common/IInitializable.hpp"
 #include "flow/EnemyTrigger.hpp"
-#include "flow/IInitializable.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/SceneObject.hpp"
 

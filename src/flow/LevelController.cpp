@@ -6,8 +6,9 @@
 #include "ai/ShpereAI.hpp"
 #include "combat/Body.hpp"
 #include "combat/HealthComponent.hpp"
+#include "common/LevelEvents.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/EnemyTrigger.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "flow/ScoreView.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/data/TypeRegistry.hpp"
@@ -51,7 +52,8 @@ void LevelController::StartLevel() {
     if (player) player->ResetGame();
     GetWorld().GetTime().SetTimeScale(1.0f);
     indx = 0;
-    if (LevelStartedHandler.HasSubscribers(GetWorld())) LevelStartedHandler.Raise(GetWorld(), GetNode());
+    if (LevelEvents::LevelStartedHandler.HasSubscribers(GetWorld()))
+        LevelEvents::LevelStartedHandler.Raise(GetWorld(), GetNode());
     NextEnemy();
 }
 
@@ -109,7 +111,8 @@ Sequence LevelController::Losing() {
     const int32_t level = Level();
     GetWorld().GetAnalytics().LevelFailed(level);
     GetLog().Info("LevelFailed event, " + std::to_string(level));
-    if (LevelFailedHandler.HasSubscribers(GetWorld())) LevelFailedHandler.Raise(GetWorld());
+    if (LevelEvents::LevelFailedHandler.HasSubscribers(GetWorld()))
+        LevelEvents::LevelFailedHandler.Raise(GetWorld());
     if (window) window->ShowWindow(false, 0, DamageScore(), 0);
 }
 
@@ -121,7 +124,8 @@ Sequence LevelController::Winning() {
     GetWorld().GetStore().SetInt(ProgressKeys::LevelsComplete, level);
     GetWorld().GetAnalytics().LevelComplete(level);
     GetLog().Info("LevelComplete event, " + std::to_string(level));
-    if (LevelFinishedHandler.HasSubscribers(GetWorld())) LevelFinishedHandler.Raise(GetWorld());
+    if (LevelEvents::LevelFinishedHandler.HasSubscribers(GetWorld()))
+        LevelEvents::LevelFinishedHandler.Raise(GetWorld());
 }
 
 }  // namespace ff

@@ -9,15 +9,14 @@
 // time bonus. Start, loss and win are reported to the analytics kit with
 // the level stored "LevelsComplete" + 1; a win stores that level.
 //
-// The static signals tell the coin tally when a level starts, is lost and is
-// won (raised when the result is shown, so coins still flying count).
+// Start, loss and win are also raised as LevelEvents, for the coin tally.
 
 #include <cstdint>
 #include <vector>
 
 #include "flow/Enemy.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/signal/WorldSignal.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -28,10 +27,6 @@ class WinWindow;
 class LevelController : public Component {
   public:
     static void Describe(TypeBuilder<LevelController>& type);
-
-    static inline WorldSignal<Node&> LevelStartedHandler;  // the controller's node
-    static inline WorldSignal<> LevelFailedHandler;
-    static inline WorldSignal<> LevelFinishedHandler;
 
     Ref<Player> player;
     Ref<WinWindow> winMessage;  // looked up in the scene when unset

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/scene/NodeRef.hpp"
 #include "platform/signal/Connection.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/signal/Connection.hpp"
 

@@ -5,7 +5,7 @@
 #include "combat/Body.hpp"
 #include "combat/HealthComponent.hpp"
 #include "combat/ShpereFist.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/World.hpp"

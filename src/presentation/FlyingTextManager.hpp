@@ -3,7 +3,7 @@
 // the player or an enemy it listens to, and a stun text pops up where a
 // fighter is knocked out. Colours follow who was hurt.
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/core/Rgba.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Template.hpp"

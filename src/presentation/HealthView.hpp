@@ -2,7 +2,7 @@
 // A health bar: a slider at health ÷ start health and the number beside it.
 // A bar that follows the current enemy gets its health through Initialize.
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/signal/Connection.hpp"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ProgressKeys.hpp"
 #include "economy/MoneyView.hpp"
 #include "economy/Shop.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "support/SceneText.hpp"

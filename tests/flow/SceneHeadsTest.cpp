@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/Head.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "platform/core/MathHelpers.hpp"
 #include "platform/testing/TestWorld.hpp"
 

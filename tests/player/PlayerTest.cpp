@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "player/HandsButton.hpp"
