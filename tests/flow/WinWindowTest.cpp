@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/RunningNumbers.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/animation/AnimationDriver.hpp"
