@@ -173,6 +173,32 @@ TEST_F(LoaderTest, TemplateCopiesReferTheirOwnObjectsAndTakeOverrides) {
     EXPECT_NEAR(two->Children()[0]->GetNode().WorldPosition().y, 1.0f, 1e-6f);
 }
 
+// A template written in place is owned by nobody but the load: its fields are
+// read in the second pass, after the object that named it is built.
+TEST_F(LoaderTest, AnInlineTemplateLivesUntilItsCopysFieldsAreRead) {
+    ASSERT_EQ(Build(R"({"objects": [{"name": "Copy", "template": {"type": "Template", "object": {
+        "name": "Inline", "id": "root",
+        "components": [{"type": "LoaderProbe", "label": "inline", "speed": 3, "target": "#tip"}],
+        "children": [{"name": "Tip", "id": "tip"}]}}}]})"),
+              "");
+    ASSERT_EQ(staged.roots.size(), 1u);
+    const SceneObject& copy = *staged.roots[0];
+    const auto* probe = copy.GetComponent<LoaderProbe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(copy.name, "Copy");
+    EXPECT_EQ(probe->label, "inline");
+    EXPECT_FLOAT_EQ(probe->speed, 3.0f);
+    EXPECT_EQ(probe->target.Get(), &copy.Children()[0]->GetNode());
+
+    // An error inside it is reported where it is written.
+    EXPECT_NE(
+        Build(R"({"objects": [{"template": {"object": {"components": [{"type": "LoaderProbe",
+        "speed": "fast"}]}}}]})")
+            .find(
+                "assets/scenes/Test.json: /objects/0/template/object/components/0/speed: expected a number"),
+        std::string::npos);
+}
+
 TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
     struct Case {
         const char* text;
