@@ -69,6 +69,18 @@ class LoaderProbe : public Component {
 };
 FF_REGISTER_COMPONENT(LoaderProbe)
 
+// An asset that always sits at one address, as memory freed and handed out
+// again would.
+struct PinnedAsset {
+    static void Describe(TypeBuilder<PinnedAsset>& type) {
+        type.Info().loadAsset = [](const Json&, LoadContext&) -> std::shared_ptr<const void> {
+            static const PinnedAsset slot;
+            return std::shared_ptr<const void>(&slot, [](const void*) {});
+        };
+    }
+};
+FF_REGISTER_ASSET(PinnedAsset)
+
 namespace {
 
 class LoaderTest : public ::testing::Test {
@@ -76,6 +88,7 @@ class LoaderTest : public ::testing::Test {
     LoaderTest() : assets(temp.Root()) {
         temp.Write("configs/Strong", R"({"type": "LoaderConfig", "title": "Strong", "power": 7.5})");
         temp.Write("configs/WrongType", R"({"type": "SomethingElse"})");
+        temp.Write("configs/NoType", R"({"title": "untyped"})");
         temp.Write("templates/Spark", R"({"type": "Template", "object": {
             "name": "Spark", "id": "root",
             "components": [{"type": "LoaderProbe", "label": "spark", "target": "#tip"}],
@@ -133,7 +146,7 @@ TEST_F(LoaderTest, ResolvesReferencesListsAssetsAndBindings) {
     EXPECT_EQ(pa->rows[0].thing.Get(), &b);
     ASSERT_TRUE(pa->config);
     EXPECT_EQ(pa->config->title, "Strong");
-    EXPECT_EQ(AssetDatabase::KeyOf(pa->config.get()), "configs/Strong");
+    EXPECT_EQ(AssetDatabase::KeyOf(pa->config), "configs/Strong");
     EXPECT_FALSE(pb->IsEnabled());
 
     pa->onHit.Raise();
@@ -234,7 +247,10 @@ TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
         {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "../secrets"}]}]})",
          "/objects/0/components/0/config: \"../secrets\" is not an asset name"},
         {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "configs/WrongType"}]}]})",
-         "assets/configs/WrongType.json: /: expected an asset of \"type\": \"LoaderConfig\""},
+         "assets/scenes/Test.json: /objects/0/components/0/config: \"configs/WrongType\" is an asset of type "
+         "SomethingElse, expected LoaderConfig"},
+        {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "configs/NoType"}]}]})",
+         "assets/configs/NoType.json: /: expected an asset of \"type\": \"LoaderConfig\""},
         {R"({"objects": [{"id": "a", "components": [{"type": "LoaderProbe",
              "onHit": [{"target": "#a", "component": "LoaderProbe", "call": "Jump"}]}]}]})",
          "/objects/0/components/0/onHit/0/args: LoaderProbe has no operation \"Jump\""},
@@ -254,6 +270,60 @@ TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
         EXPECT_TRUE(staged.roots.empty());  // nothing half-built is handed out
     }
     EXPECT_TRUE(world.SceneRoots().empty());
+}
+
+// A key names one asset of one type: asked for as another type it is a load
+// error, whether or not it was loaded before and wherever it is asked for.
+TEST_F(LoaderTest, AnAssetAskedForAsAnotherTypeIsALoadErrorNamingKeyAndBothTypes) {
+    const std::string configAsTemplate =
+        "\"configs/Strong\" is an asset of type LoaderConfig, expected Template";
+    const std::string templateAsConfig =
+        "\"templates/Spark\" is an asset of type Template, expected LoaderConfig";
+    const std::pair<const char*, std::string> cases[] = {
+        {R"({"objects": [{"components": [{"type": "LoaderProbe", "effect": "configs/Strong"}]}]})",
+         "/objects/0/components/0/effect: " + configAsTemplate},
+        {R"({"objects": [{"template": "configs/Strong"}]})", "/objects/0/template: " + configAsTemplate},
+        {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "templates/Spark"}]}]})",
+         "/objects/0/components/0/config: " + templateAsConfig},
+        {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": {"type": "Template"}}]}]})",
+         "/objects/0/components/0/config/type: an inline asset of type Template, expected LoaderConfig"},
+    };
+    for (const bool cached : {false, true}) {
+        if (cached) {  // both keys now sit in the cache under their own types
+            ASSERT_EQ(
+                Build(R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "configs/Strong",
+                "effect": "templates/Spark"}]}]})"),
+                "");
+        }
+        for (const auto& [text, message] : cases) {
+            const std::string error = Build(text);
+            EXPECT_EQ(error, "assets/scenes/Test.json: " + message)
+                << (cached ? "cached: " : "first load: ") << text;
+        }
+    }
+    // The right type still comes from the cache.
+    std::string error;
+    EXPECT_TRUE(assets.Get<LoaderConfig>("configs/Strong", &world, error)) << error;
+    EXPECT_FALSE(assets.Get<Template>("configs/Strong", &world, error));
+    EXPECT_EQ(error, "assets/configs/Strong.json: /: " + configAsTemplate);
+}
+
+TEST_F(LoaderTest, AnAssetKeepsItsKeyWhileItLivesAndLendsItToNothingAfter) {
+    temp.Write("configs/Pinned", R"({"type": "PinnedAsset"})");
+    std::shared_ptr<const PinnedAsset> kept;
+    {
+        AssetDatabase first(temp.Root());
+        std::string error;
+        kept = first.Get<PinnedAsset>("configs/Pinned", &world, error);
+        ASSERT_TRUE(kept) << error;
+    }
+    EXPECT_EQ(AssetDatabase::KeyOf(kept), "configs/Pinned");  // its database is gone, it is not
+    const void* address = kept.get();
+    kept.reset();
+    LoadContext ctx(&world, &assets, "assets/scenes/Test.json");
+    const auto unnamed = codec::ReadAsset(Json::object(), TypeRegistry::Instance().Of<PinnedAsset>(), ctx);
+    ASSERT_EQ(unnamed.get(), address);
+    EXPECT_EQ(AssetDatabase::KeyOf(unnamed), "");
 }
 
 TEST_F(LoaderTest, ABrokenTemplateFailsTheSceneThatUsesIt) {

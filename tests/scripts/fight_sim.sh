@@ -1,7 +1,8 @@
 #!/bin/bash
 # fistfight-sim plays a few whole fights and prints its table: every row is
 # there with a number per side, the wins and timeouts add up to the fights,
-# the same seed prints the same table, and a bad opponent key is refused.
+# the same seed prints the same table, and a bad opponent key is refused
+# (a key of another asset type with a message naming both types, not a crash).
 set -euo pipefail
 sim="$1/src/app/fistfight-sim"
 table=""
@@ -37,5 +38,12 @@ missing=$?
 zero=$?
 set -e
 (( missing == 2 )) || fail "a missing config exited with $missing"
+for key in materials/Floor templates/Stars; do
+    code=0
+    out=$("$sim" --fights 1 --config "$key" 2>&1) || code=$?
+    (( code == 2 )) || fail "--config $key exited with $code: $out"
+    grep -Eq "^fistfight-sim: --config: /config: \"$key\" is an asset of type [A-Za-z]+, expected AIConfig$" \
+        <<<"$out" || fail "--config $key said: $out"
+done
 (( zero == 2 )) || fail "--fights 0 exited with $zero"
 echo "ok"

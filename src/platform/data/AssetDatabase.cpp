@@ -4,18 +4,27 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unordered_map>
 
 #include "platform/data/LoadContext.hpp"
 
 namespace ff {
 
 namespace {
-// Which key each loaded asset came from, for dumps and messages.
-std::unordered_map<const void*, std::string>& KeyTable() {
-    static std::unordered_map<const void*, std::string> table;
-    return table;
+
+// The owner of a loaded asset, held in its shared_ptr's control block as the
+// deleter: every copy and cast of the pointer reaches it (std::get_deleter),
+// and it goes when the last of them does.
+struct KeyedOwner {
+    std::string key;
+    std::shared_ptr<const void> asset;
+    void operator()(const void*) { asset.reset(); }
+};
+
+std::string WrongType(std::string_view key, std::string_view actual, std::string_view expected) {
+    return "\"" + std::string(key) + "\" is an asset of type " + std::string(actual) + ", expected " +
+           std::string(expected);
 }
+
 }  // namespace
 
 bool AssetDatabase::IsValidKey(std::string_view key) {
@@ -62,7 +71,11 @@ bool AssetDatabase::ReadDocument(std::string_view key, Json& out, std::string& e
 
 std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const TypeInfo& type,
                                                 LoadContext& requester) {
-    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (const auto it = cache_.find(key); it != cache_.end()) {
+        if (it->second.type == &type) return it->second.asset;
+        requester.Fail(WrongType(key, it->second.type->name, type.name));
+        return nullptr;
+    }
     if (!IsValidKey(key)) {
         requester.Fail("\"" + std::string(key) + "\" is not an asset name");
         return nullptr;
@@ -78,9 +91,13 @@ std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const Type
         return nullptr;
     }
     LoadContext ctx(requester.GetWorld(), this, FileOf(key));
-    if (!document.is_object() || !document.contains("type") || document["type"] != type.name) {
+    if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
         ctx.Fail("expected an asset of \"type\": \"" + type.name + "\"");
         requester.AdoptError(ctx.Error());
+        return nullptr;
+    }
+    if (const std::string& actual = document["type"].get_ref<const std::string&>(); actual != type.name) {
+        requester.Fail(WrongType(key, actual, type.name));
         return nullptr;
     }
     loading_.insert(std::string(key));
@@ -90,9 +107,9 @@ std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const Type
         requester.AdoptError(ctx.Error());
         return nullptr;
     }
-    KeyTable()[asset.get()] = std::string(key);
-    cache_.emplace(std::string(key), asset);
-    return asset;
+    std::shared_ptr<const void> keyed(asset.get(), KeyedOwner{std::string(key), asset});
+    cache_.emplace(std::string(key), CachedAsset{keyed, &type});
+    return keyed;
 }
 
 std::vector<std::string> AssetDatabase::KeysIn(std::string_view folder) const {
@@ -107,9 +124,9 @@ std::vector<std::string> AssetDatabase::KeysIn(std::string_view folder) const {
     return keys;
 }
 
-std::string AssetDatabase::KeyOf(const void* asset) {
-    const auto it = KeyTable().find(asset);
-    return it == KeyTable().end() ? std::string() : it->second;
+std::string AssetDatabase::KeyOf(const std::shared_ptr<const void>& asset) {
+    const KeyedOwner* owner = std::get_deleter<KeyedOwner>(asset);
+    return owner ? owner->key : std::string();
 }
 
 }  // namespace ff
