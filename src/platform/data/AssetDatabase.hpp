@@ -22,6 +22,9 @@ class World;
 class AssetDatabase {
   public:
     explicit AssetDatabase(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
+    // Scene builders and templates keep its address.
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     const std::string& Root() const { return root_; }
     static bool IsValidKey(std::string_view key);
