@@ -326,6 +326,36 @@ TEST_F(LoaderTest, AnAssetKeepsItsKeyWhileItLivesAndLendsItToNothingAfter) {
     EXPECT_EQ(AssetDatabase::KeyOf(unnamed), "");
 }
 
+// A scene of `levels` objects each the only child of the one before.
+std::string NestedScene(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i)
+        text += R"({"name": "Level", "position": [0, 1, 0], "children": [)";
+    for (int i = 0; i < levels; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+TEST_F(LoaderTest, NestingIsBoundedWithAnErrorAtTheFirstLevelTooDeep) {
+    ASSERT_EQ(Build(NestedScene(60)), "");  // four times as deep as any shipped scene
+    const SceneObject* deepest = staged.roots[0].get();
+    for (int i = 1; i < 60; ++i)
+        deepest = deepest->Children()[0].get();
+    EXPECT_NEAR(deepest->GetNode().WorldPosition().y, 60.0f, 1e-3f);
+
+    // The scene is level 1, its list 2, the first object 3, and so on: the
+    // object at level 129 is the first one too deep.
+    std::string path = "/objects/0";
+    for (int depth = 3; depth < 129; depth += 2)
+        path += "/children/0";
+    EXPECT_EQ(Build(NestedScene(20000)),
+              "assets/scenes/Test.json: " + path + ": lists and objects nested deeper than 128 levels");
+    EXPECT_NE(Build(R"({"objects": [{"name": "A", "position": )" + std::string(200, '[') +
+                    std::string(200, ']') + "}]}")
+                  .find("assets/scenes/Test.json: /objects/0/position/0/0/0/"),
+              std::string::npos);
+}
+
 TEST_F(LoaderTest, ABrokenTemplateFailsTheSceneThatUsesIt) {
     temp.Write("templates/Broken", R"({"type": "Template", "object": {"components": [{"type": "LoaderProbe",
         "speed": true}]}})");

@@ -40,9 +40,55 @@ bool AssetDatabase::IsValidKey(std::string_view key) {
     return true;
 }
 
+namespace {
+
+// The JSON path of the first list or object nested deeper than `limit`, or "".
+// Walks with its own stack: the document may be far too deep for recursion.
+std::string PathNestedDeeperThan(const Json& root, size_t limit) {
+    struct Level {
+        const Json* value;
+        Json::const_iterator next;
+        size_t index;
+        std::string name;
+    };
+    if (!root.is_structured()) return "";
+    std::vector<Level> levels;
+    levels.push_back({&root, root.cbegin(), 0, ""});
+    while (!levels.empty()) {
+        Level& top = levels.back();
+        if (top.next == top.value->cend()) {
+            levels.pop_back();
+            continue;
+        }
+        const Json& child = *top.next;
+        std::string name = top.value->is_object() ? top.next.key() : std::to_string(top.index);
+        ++top.next;
+        ++top.index;
+        if (!child.is_structured()) continue;
+        if (levels.size() >= limit) {
+            std::string path;
+            for (size_t i = 1; i < levels.size(); ++i)
+                path += "/" + levels[i].name;
+            return path + "/" + name;
+        }
+        levels.push_back({&child, child.cbegin(), 0, std::move(name)});
+    }
+    return "";
+}
+
+}  // namespace
+
 bool ParseJsonText(const std::string& text, const std::string& file, Json& out, std::string& error) {
     try {
         out = Json::parse(text, nullptr, true, true);
+        // The parser and the document's destructor need no stack per level;
+        // everything that reads a document after this point does.
+        if (const std::string path = PathNestedDeeperThan(out, kMaxJsonDepth); !path.empty()) {
+            out = Json();
+            error = file + ": " + path + ": lists and objects nested deeper than " +
+                    std::to_string(kMaxJsonDepth) + " levels";
+            return false;
+        }
         return true;
     } catch (const Json::exception& e) {  // parse errors, and numbers out of range
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep the human part.

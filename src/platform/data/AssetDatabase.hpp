@@ -56,7 +56,13 @@ class AssetDatabase {
     std::set<std::string, std::less<>> loading_;
 };
 
-// Parses JSON text with comments; on failure fills `error` with position and reason.
+// How deep lists and objects may nest in a document: far above any shipped
+// file (14), and low enough that the loader's recursive walks of a document
+// and of the object tree built from it stay well inside the stack.
+inline constexpr size_t kMaxJsonDepth = 128;
+
+// Parses JSON text with comments; on failure fills `error` with position and
+// reason. A document nested deeper than kMaxJsonDepth is refused.
 bool ParseJsonText(const std::string& text, const std::string& file, Json& out, std::string& error);
 
 }  // namespace ff
