@@ -25,23 +25,6 @@ std::string WrongType(std::string_view key, std::string_view actual, std::string
            std::string(expected);
 }
 
-}  // namespace
-
-bool AssetDatabase::IsValidKey(std::string_view key) {
-    if (key.empty() || key.front() == '/' || key.back() == '/') return false;
-    char previous = '/';
-    for (char c : key) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '_' || c == '-';
-        if (!plain && c != '/') return false;
-        if (c == '/' && previous == '/') return false;
-        previous = c;
-    }
-    return true;
-}
-
-namespace {
-
 // The JSON path of the first list or object nested deeper than `limit`, or "".
 // Walks with its own stack: the document may be far too deep for recursion.
 std::string PathNestedDeeperThan(const Json& root, size_t limit) {
@@ -77,6 +60,19 @@ std::string PathNestedDeeperThan(const Json& root, size_t limit) {
 }
 
 }  // namespace
+
+bool AssetDatabase::IsValidKey(std::string_view key) {
+    if (key.empty() || key.front() == '/' || key.back() == '/') return false;
+    char previous = '/';
+    for (char c : key) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '_' || c == '-';
+        if (!plain && c != '/') return false;
+        if (c == '/' && previous == '/') return false;
+        previous = c;
+    }
+    return true;
+}
 
 bool ParseJsonText(const std::string& text, const std::string& file, Json& out, std::string& error) {
     try {
