@@ -337,7 +337,7 @@ std::string NestedScene(int levels) {
 }
 
 TEST_F(LoaderTest, NestingIsBoundedWithAnErrorAtTheFirstLevelTooDeep) {
-    ASSERT_EQ(Build(NestedScene(60)), "");  // four times as deep as any shipped scene
+    ASSERT_EQ(Build(NestedScene(60)), "");  // near the bound: lists nest 122 deep, shipped scenes 14
     const SceneObject* deepest = staged.roots[0].get();
     for (int i = 1; i < 60; ++i)
         deepest = deepest->Children()[0].get();
