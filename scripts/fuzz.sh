@@ -2,6 +2,7 @@
 # Fuzzes the scene loader for a bounded time (default 60 s) with clang's libFuzzer.
 # The dictionary is the hand-written syntax words of fuzz/scene.dict plus the
 # type, field and operation names and asset keys of the build and assets/ now.
+# The length limit lets the shipped scenes (up to ~30 KB) be read whole.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -22,5 +23,5 @@ artifacts=${FF_FUZZ_ARTIFACTS:-build/fuzz/artifacts/}
 mkdir -p "$artifacts"
 echo "dictionary: $(grep -c '^"' "$work/scene.dict") words; corpus: $(ls "$corpus" | wc -l) files;" \
   "crashing inputs go to $artifacts"
-./build/fuzz/fuzz/fuzz-scene-loader -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+./build/fuzz/fuzz/fuzz-scene-loader -max_total_time="$seconds" -max_len=32768 -print_final_stats=1 \
   -dict="$work/scene.dict" -artifact_prefix="$artifacts" "$corpus"
