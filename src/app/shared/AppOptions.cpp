@@ -1,6 +1,9 @@
 #include "app/shared/AppOptions.hpp"
 
 #include <charconv>
+#include <locale>
+#include <sstream>
+#include <utility>
 
 namespace ff {
 
@@ -24,6 +27,18 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+bool ParseSpeed(std::string_view text, double& speed) {
+    // strtod reads the locale's decimal mark; the command line always uses a point.
+    const std::string copy(text);
+    std::istringstream in(copy);
+    in.imbue(std::locale::classic());
+    double parsed = 0.0;
+    in >> parsed;
+    if (copy.empty() || in.fail() || !in.eof() || !(parsed >= 0.25 && parsed <= 8.0)) return false;
+    speed = parsed;
+    return true;
+}
+
 std::string AppUsage(std::string_view program) {
     std::string p(program);
     return "Usage: " + p +
@@ -43,15 +58,25 @@ std::string AppUsage(std::string_view program) {
            "  --headless            with --script FILE: run a script without a window\n"
            "  --script FILE         the script's timed actions (see docs/scripts.md)\n"
            "  --fps N               frame rate of fixed-step runs (default 60)\n"
+           "  --record FILE         record the session into FILE (any mode; see docs/recordings.md)\n"
+           "  --replay FILE         play a recording back in the window, or with --headless as fast\n"
+           "                        as it goes; the last line says whether every checkpoint matched\n"
+           "  --speed X             replay speed in the window, 0.25 to 8 (default 1)\n"
+           "  --until-frame N       replay up to frame N (the window pauses there)\n"
+           "  --dump FILE           write the replayed state as JSON where the replay stops\n"
+           "  --to-script FILE      turn the recording into a script for --headless --script\n"
            "  --help                this text\n"
-           "In the window: Escape quits, F11 toggles fullscreen, F3 the frames per second.\n";
+           "In the window: Escape quits, F11 toggles fullscreen, F3 the frames per second.\n"
+           "Replaying in the window: Space pauses, Right steps a paused replay one frame,\n"
+           "Up and Down change the speed, Escape quits.\n";
 }
 
 namespace {
 
 bool NeedsValue(std::string_view flag) {
-    for (std::string_view f : {"--scene", "--window", "--data-dir", "--screenshot", "--frames",
-                               "--bench-frames", "--script", "--fps"}) {
+    for (std::string_view f :
+         {"--scene", "--window", "--data-dir", "--screenshot", "--frames", "--bench-frames", "--script",
+          "--fps", "--record", "--replay", "--speed", "--until-frame", "--dump", "--to-script"}) {
         if (flag == f) return true;
     }
     return false;
@@ -62,9 +87,49 @@ ParseOutcome Fail(std::string& error, std::string message) {
     return ParseOutcome::Error;
 }
 
+// A replay takes its scene, screen, seed and store from the recording.
+ParseOutcome CheckReplay(const AppOptions& o, std::string& error) {
+    if (o.replay.empty()) {
+        for (const auto& [given, flag] : {std::pair{o.speedGiven, "--speed"},
+                                          {o.untilFrame > 0, "--until-frame"},
+                                          {!o.dump.empty(), "--dump"},
+                                          {!o.toScript.empty(), "--to-script"}}) {
+            if (given) return Fail(error, std::string(flag) + " needs --replay FILE");
+        }
+        return ParseOutcome::Run;
+    }
+    const std::pair<bool, const char*> clashes[] = {
+        {o.sceneGiven, "--scene"},
+        {o.windowGiven, "--window"},
+        {o.fullscreen, "--fullscreen"},
+        {!o.dataDir.empty(), "--data-dir"},
+        {o.resetProgress, "--reset-progress"},
+        {!o.script.empty(), "--script"},
+        {!o.screenshot.empty(), "--screenshot"},
+        {o.frames > 0, "--frames"},
+        {o.benchFrames > 0, "--bench-frames"},
+        {o.fpsGiven, "--fps"},
+        {!o.record.empty(), "--record"},
+    };
+    for (const auto& [given, flag] : clashes) {
+        if (given)
+            return Fail(error, std::string(flag) +
+                                   " does not go with --replay (the recording says how the session ran)");
+    }
+    if (!o.toScript.empty() && (o.headless || o.speedGiven || o.untilFrame > 0 || !o.dump.empty()))
+        return Fail(error, "--to-script only converts the recording; it goes with nothing but --replay");
+    if (o.headless && o.speedGiven)
+        return Fail(error, "--speed is for the window; --headless replays at full speed");
+    if (o.headless && o.showFps) return Fail(error, "--show-fps has no window to show it in with --headless");
+    return ParseOutcome::Run;
+}
+
 ParseOutcome CheckCombination(const AppOptions& o, std::string& error) {
+    if (!o.replay.empty() || o.speedGiven || o.untilFrame > 0 || !o.dump.empty() || !o.toScript.empty())
+        return CheckReplay(o, error);
     if (o.headless != !o.script.empty())
-        return Fail(error, o.headless ? "--headless needs --script FILE" : "--script needs --headless");
+        return Fail(error, o.headless ? "--headless needs --script FILE (or --replay FILE)"
+                                      : "--script needs --headless");
     if (o.screenshot.empty() != (o.frames == 0))
         return Fail(error, o.screenshot.empty() ? "--frames needs --screenshot FILE"
                                                 : "--screenshot needs --frames N");
@@ -92,7 +157,9 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
         if (flag == "--scene") {
             if (value.empty()) return Fail(error, "--scene needs a name");
             o.scene = value;
+            o.sceneGiven = true;
         } else if (flag == "--window") {
+            o.windowGiven = true;
             if (!ParseWindowSize(value, o.windowWidth, o.windowHeight))
                 return Fail(error, "--window expects WIDTHxHEIGHT such as 540x960, got \"" +
                                        std::string(value) + "\"");
@@ -127,6 +194,24 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
                     error, "--fps expects a whole number from 1 to 1000, got \"" + std::string(value) + "\"");
             o.fps = fps;
             o.fpsGiven = true;
+        } else if (flag == "--record" || flag == "--replay" || flag == "--dump" || flag == "--to-script") {
+            if (value.empty()) return Fail(error, std::string(flag) + " needs a file name");
+            std::string& target = flag == "--record"   ? o.record
+                                  : flag == "--replay" ? o.replay
+                                  : flag == "--dump"   ? o.dump
+                                                       : o.toScript;
+            target = value;
+        } else if (flag == "--speed") {
+            if (!ParseSpeed(value, o.speed))
+                return Fail(error,
+                            "--speed expects a number from 0.25 to 8, got \"" + std::string(value) + "\"");
+            o.speedGiven = true;
+        } else if (flag == "--until-frame") {
+            int frame = 0;
+            if (!ParseInt(value, 1, 2000000000, frame))
+                return Fail(
+                    error, "--until-frame expects a frame number from 1, got \"" + std::string(value) + "\"");
+            o.untilFrame = frame;
         } else {
             return Fail(error, "unknown option \"" + std::string(flag) + "\" (see --help)");
         }

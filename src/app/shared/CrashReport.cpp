@@ -12,6 +12,8 @@ namespace ff {
 namespace {
 
 const char* programName = "fistfight";
+// Written outside the handler only; a path too long to keep is left out.
+char recordingPath[4096] = {0};
 
 void Write(const char* text) {
     ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
@@ -25,6 +27,16 @@ void OnFatalSignal(int signal) {
     char digits[4] = {static_cast<char>('0' + signal / 10 % 10), static_cast<char>('0' + signal % 10), '\n',
                       0};
     Write(signal >= 10 ? digits : digits + 1);
+    if (recordingPath[0] != 0) {
+        Write(programName);
+        Write(": the session up to the crash is recorded in ");
+        Write(recordingPath);
+        Write(" (replay it: ");
+        Write(programName);
+        Write(" --replay ");
+        Write(recordingPath);
+        Write(")\n");
+    }
     void* frames[64];
     const int count = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
@@ -33,6 +45,12 @@ void OnFatalSignal(int signal) {
 }
 
 }  // namespace
+
+void SetCrashRecording(const std::string& path) {
+    recordingPath[0] = 0;
+    if (path.size() >= sizeof recordingPath) return;
+    std::memcpy(recordingPath, path.c_str(), path.size() + 1);
+}
 
 void InstallCrashReport(const char* program) {
 #if defined(__SANITIZE_ADDRESS__)
