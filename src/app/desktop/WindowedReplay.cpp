@@ -116,6 +116,10 @@ class WindowedReplay {
                     pacer_.Slower();
                     needsRedraw_ = true;
                     break;
+                case Key::H:
+                    showCaption_ = !showCaption_;
+                    needsRedraw_ = true;
+                    break;
                 default:
                     break;
             }
@@ -131,6 +135,7 @@ class WindowedReplay {
 
     // Says where the replay stands (`frame` is the one drawn), over the picture of the next render.
     void Caption(int64_t frame) {
+        if (!showCaption_) return;
         World& world = replay_->Session().GetWorld();
         const float size = std::max(16.0f, static_cast<float>(world.GetScreen().height) / 48.0f);
         OverlayStyle style;
@@ -221,6 +226,7 @@ class WindowedReplay {
     int exitCode_ = 0;
     bool dumped_ = false;
     bool needsRedraw_ = false;
+    bool showCaption_ = true;
     int64_t pushedFrame_ = 0;
     MixerAudio* silentMixer_ = nullptr;
     std::unique_ptr<SdlWindow> window_;

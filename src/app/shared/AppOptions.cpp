@@ -68,7 +68,7 @@ std::string AppUsage(std::string_view program) {
            "  --help                this text\n"
            "In the window: Escape quits, F11 toggles fullscreen, F3 the frames per second.\n"
            "Replaying in the window: Space pauses, Right steps a paused replay one frame,\n"
-           "Up and Down change the speed, Escape quits.\n";
+           "Up and Down change the speed, H hides the caption, Escape quits.\n";
 }
 
 namespace {
