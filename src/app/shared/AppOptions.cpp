@@ -110,6 +110,7 @@ ParseOutcome CheckReplay(const AppOptions& o, std::string& error) {
         {o.benchFrames > 0, "--bench-frames"},
         {o.fpsGiven, "--fps"},
         {!o.record.empty(), "--record"},
+        {o.showFps, "--show-fps"},
     };
     for (const auto& [given, flag] : clashes) {
         if (given)
@@ -120,7 +121,6 @@ ParseOutcome CheckReplay(const AppOptions& o, std::string& error) {
         return Fail(error, "--to-script only converts the recording; it goes with nothing but --replay");
     if (o.headless && o.speedGiven)
         return Fail(error, "--speed is for the window; --headless replays at full speed");
-    if (o.headless && o.showFps) return Fail(error, "--show-fps has no window to show it in with --headless");
     return ParseOutcome::Run;
 }
 
