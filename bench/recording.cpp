@@ -1,8 +1,8 @@
 // What recording a session costs: a fight frame (the fight scene, a finger
 // pressing, dragging and letting go) played with and without a recorder
 // writing to a file, in alternating blocks so drift hits both alike; the
-// state hash on its own; heap allocations of recorded frames; the bytes a
-// frame takes. Prints `name: value` lines.
+// state hash on its own; the heap allocations the recorder makes; the bytes
+// a frame takes. Prints `name: value` lines.
 // Usage: bench-recording [frames-per-block] [blocks]
 
 #include <unistd.h>
@@ -57,6 +57,27 @@ void Touch(TestWorld& world, int64_t frame) {
     }
 }
 
+// Passes the frames on to the recorder, counting what the recorder allocates.
+class CountingObserver final : public FrameObserver {
+  public:
+    explicit CountingObserver(FrameObserver& inner) : inner_(inner) {}
+    long long Allocations() const { return allocated_; }
+    void FrameStarting(World& world, float seconds) override {
+        const long long before = allocations.load();
+        inner_.FrameStarting(world, seconds);
+        allocated_ += allocations.load() - before;
+    }
+    void FrameEnded(World& world) override {
+        const long long before = allocations.load();
+        inner_.FrameEnded(world);
+        allocated_ += allocations.load() - before;
+    }
+
+  private:
+    FrameObserver& inner_;
+    long long allocated_ = 0;
+};
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -88,22 +109,24 @@ int Run(int framesPerBlock, int blocks) {
     FrameRecorder recorder(world.GetWorld(), std::move(writer));
     world->SetFrameObserver(nullptr);
 
+    CountingObserver counting(recorder);
     std::vector<double> plainUs, recordedUs;
-    long long recordedAllocations = 0, plainAllocations = 0;
     int64_t recordedFrames = 0;
     const uint64_t bytesBefore = recorder.Bytes();
     for (int b = 0; b < blocks; ++b) {
         for (const bool recording : {false, true}) {
-            world->SetFrameObserver(recording ? &recorder : nullptr);
-            const long long allocated = allocations.load();
+            world->SetFrameObserver(recording ? static_cast<FrameObserver*>(&recorder) : nullptr);
             const Clock::time_point start = Clock::now();
             play(framesPerBlock);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
             (recording ? recordedUs : plainUs).push_back(us / framesPerBlock);
-            (recording ? recordedAllocations : plainAllocations) += allocations.load() - allocated;
             if (recording) recordedFrames += framesPerBlock;
         }
     }
+    // Allocations counted apart from the timing, through a counting go-between.
+    world->SetFrameObserver(&counting);
+    play(framesPerBlock);
+    recordedFrames += framesPerBlock;
     world->SetFrameObserver(nullptr);
     const uint64_t bytes = recorder.Bytes() - bytesBefore;
 
@@ -128,10 +151,7 @@ int Run(int framesPerBlock, int blocks) {
     std::printf("recording_cost_us_per_frame: %.2f\n", recorded - plain);
     std::printf("state_hash_us: %.2f\n", hashUs);
     std::printf("state_hash_heap_allocations: %lld\n", hashAllocations);
-    std::printf("heap_allocations_per_plain_frame: %.3f\n",
-                static_cast<double>(plainAllocations) / static_cast<double>(recordedFrames));
-    std::printf("heap_allocations_per_recorded_frame: %.3f\n",
-                static_cast<double>(recordedAllocations) / static_cast<double>(recordedFrames));
+    std::printf("recorder_heap_allocations_in_%d_frames: %lld\n", framesPerBlock, counting.Allocations());
     std::printf("bytes_per_frame: %.1f\n", bytesPerFrame);
     std::printf("bytes_per_30_s_at_60_fps: %.0f\n", bytesPerFrame * 1800.0);
     std::printf("checkpoints: %d\n", recorder.Checkpoints());
