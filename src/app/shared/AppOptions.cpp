@@ -55,7 +55,7 @@ std::string AppUsage(std::string_view program) {
            "  --screenshot FILE     with --frames N: render N frames, write FILE (PNG), exit\n"
            "  --frames N\n"
            "  --bench-frames N      run N frames and print their costs as name: value lines\n"
-           "  --headless            with --script FILE: run a script without a window\n"
+           "  --headless            with --script FILE or --replay FILE: run without a window\n"
            "  --script FILE         the script's timed actions (see docs/scripts.md)\n"
            "  --fps N               frame rate of fixed-step runs (default 60)\n"
            "  --record FILE         record the session into FILE (any mode; see docs/recordings.md)\n"

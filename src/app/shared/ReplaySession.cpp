@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "GameVersion.hpp"
+#include "app/shared/BuildName.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/WorldDump.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "GameVersion.hpp"
+#include "app/shared/BuildName.hpp"
 #include "app/shared/CrashReport.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/RecordingFolder.hpp"
