@@ -74,6 +74,8 @@ class WindowedReplay {
                             error))
             return Fail(1, error);
         replay_->Session().GetWorld().SetRenderer(worldRenderer_.get());
+        // A high-DPI screen may have made the drawable larger: the first frame fixes it.
+        window_->DrawableSize(shownScreen_.width, shownScreen_.height);
         return true;
     }
 
@@ -177,6 +179,7 @@ class WindowedReplay {
             return true;
         }
         needsRedraw_ = false;
+        FollowRecordedScreen();
         const int64_t frame = replay_->Player().FramesPlayed();
         bool goOn = true;
         if (testInput_) {
@@ -187,6 +190,14 @@ class WindowedReplay {
         }
         window_->Swap();
         return goOn;
+    }
+
+    // The player resized the window: so does the replay, or the picture would be cut.
+    void FollowRecordedScreen() {
+        const ScreenSize screen = replay_->Session().GetWorld().GetScreen();
+        if (screen.width == shownScreen_.width && screen.height == shownScreen_.height) return;
+        shownScreen_ = screen;
+        window_->SetDrawableSize(screen.width, screen.height);
     }
 
     void HoldAtUntilFrame() {
@@ -227,6 +238,7 @@ class WindowedReplay {
     bool dumped_ = false;
     bool needsRedraw_ = false;
     bool showCaption_ = true;
+    ScreenSize shownScreen_;
     int64_t pushedFrame_ = 0;
     MixerAudio* silentMixer_ = nullptr;
     std::unique_ptr<SdlWindow> window_;
