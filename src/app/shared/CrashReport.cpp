@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "app/shared/SignalSafeWriter.hpp"
+
 namespace ff {
 
 namespace {
@@ -15,33 +17,27 @@ const char* programName = "fistfight";
 // Written outside the handler only; a path too long to keep is left out.
 char recordingPath[4096] = {0};
 
-void Write(const char* text) {
-    ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
-    (void)ignored;
-}
+// The handler's own stack: a stack overflow leaves none to run on. Large
+// enough for the unwinder that backtrace() runs.
+alignas(16) char handlerStack[64 * 1024];
 
-// Only async-signal-safe calls here: write, backtrace_symbols_fd, signal, raise.
+// Only async-signal-safe calls here: write, backtrace, backtrace_symbols_fd,
+// sigaction, raise.
 void OnFatalSignal(int signal) {
-    Write(programName);
-    Write(": crashed with signal ");
-    char digits[4] = {static_cast<char>('0' + signal / 10 % 10), static_cast<char>('0' + signal % 10), '\n',
-                      0};
-    Write(signal >= 10 ? digits : digits + 1);
+    SignalSafeWriter out(STDERR_FILENO);
+    out.Text(programName).Text(": crashed with signal ").Number(signal).Text("\n");
     if (recordingPath[0] != 0) {
-        Write(programName);
-        Write(": the session up to the crash is recorded in ");
-        Write(recordingPath);
-        Write(" (replay it: ");
-        Write(programName);
-        Write(" --replay ");
-        Write(recordingPath);
-        Write(")\n");
+        out.Text(programName).Text(": the session up to the crash is recorded in ").Text(recordingPath);
+        out.Text(" (replay it: ").Text(programName).Text(" --replay ").Text(recordingPath).Text(")\n");
     }
     void* frames[64];
     const int count = ::backtrace(frames, 64);
-    ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    ::backtrace_symbols_fd(frames, count, out.Fd());
+    // Die of the same signal, so the parent sees how it ended.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
 }
 
 }  // namespace
@@ -61,8 +57,16 @@ void InstallCrashReport(const char* program) {
     // backtrace() loads libgcc on first use, which is not safe inside a handler.
     void* warm[1];
     ::backtrace(warm, 1);
+    stack_t stack = {};
+    stack.ss_sp = handlerStack;
+    stack.ss_size = sizeof handlerStack;
+    ::sigaltstack(&stack, nullptr);
+    struct sigaction action = {};
+    action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        std::signal(signal, OnFatalSignal);
+        ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace ff
