@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
 #include <nlohmann/json.hpp>
 
 #include <csignal>
@@ -71,8 +72,12 @@ GameRun RecordScript(const TempFolder& dir, const std::string& recording) {
 
 TEST(RecordReplay, AWindowSessionReplaysHeadlessAndInTheWindowWithEveryCheckpointMatching) {
     TempFolder dir;
-    // Real-time frames, as a player's: whatever the machine makes of them is recorded.
+    // Real-time frames, as a player's: whatever the machine makes of them is
+    // recorded. F11 makes the window fullscreen (the offscreen display's size):
+    // the replay's window must follow.
     dir.Write("play.json", R"([
+        {"frame": 10, "key": "down", "name": "F11"},
+        {"frame": 11, "key": "up", "name": "F11"},
         {"time": 0.3, "mouse": "down", "x": 270, "y": 700},
         {"time": 0.8, "mouse": "move", "x": 320, "y": 690},
         {"time": 1.2, "mouse": "up", "x": 320, "y": 690},
@@ -108,6 +113,9 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessAndInTheWindowWithEveryCheckpoin
     EXPECT_EQ(windowed.exitCode, 0) << windowed.out << windowed.err;
     EXPECT_EQ(MatchedCheckpoints(windowed), checkpoints) << windowed.out;
     ASSERT_TRUE(fs::exists(dir / "replayed.png"));
+    int width = 0, height = 0, channels = 0;
+    ASSERT_TRUE(stbi_info((dir / "played.png").c_str(), &width, &height, &channels));
+    EXPECT_NE(width, 540) << "fullscreen did not resize the played window";
     EXPECT_TRUE(dir.Read("played.png") == dir.Read("replayed.png"))
         << "the replayed frame differs from the played one";
 
