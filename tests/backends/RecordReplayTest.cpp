@@ -129,13 +129,14 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessAndInTheWindowWithEveryCheckpoin
 
 TEST(RecordReplay, KilledAtRandomMomentsEveryRecordingReplaysUpToItsLastWholeFrame) {
     TempFolder dir;
-    // Long enough never to end by itself before the kill.
+    // Never ends by itself before the kill: headless, a million seconds of
+    // frames take hours even on a fast machine.
     dir.Write("long.json", R"([
         {"frame": 10, "do": "pointerDown", "x": 270, "y": 240},
         {"time": 0.9, "do": "pointerUp", "x": 270, "y": 240},
         {"time": 1.5, "do": "pointerDown", "x": 300, "y": 260},
         {"time": 2.0, "do": "pointerUp", "x": 300, "y": 260},
-        {"time": 600, "do": "end"}
+        {"time": 1000000, "do": "end"}
     ])");
     std::mt19937 random(13);
     std::uniform_int_distribution<int> delayMs(0, 1500);
