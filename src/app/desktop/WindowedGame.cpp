@@ -257,13 +257,18 @@ class WindowedGame {
         uint64_t allocations = 0, mostInAFrame = 0;
         int allocatingFrames = 0;
         int64_t drawCalls = 0;
-        double swapSeconds = 0.0;
+        double swapSeconds = 0.0, finishSeconds = 0.0;
         for (int i = 0; i < options_.benchFrames; ++i) {
             const uint64_t before = HeapAllocationCount();
             if (!HandleEvents()) break;
             Tick(step);
             if (silentMixer_) silentMixer_->Advance(step);
+            // A software renderer draws when it is flushed, which an offscreen
+            // swap never does: waiting here puts the drawing in the figures.
+            const Clock::time_point finishStart = Clock::now();
+            gl_->Finish();
             const Clock::time_point swapStart = Clock::now();
+            finishSeconds += std::chrono::duration<double>(swapStart - finishStart).count();
             window_->Swap();
             swapSeconds += std::chrono::duration<double>(Clock::now() - swapStart).count();
             const uint64_t made = HeapAllocationCount() - before;
@@ -285,7 +290,10 @@ class WindowedGame {
         std::printf("logic_ms: %.3f\n", ms(times.frame - times.physics - times.render));
         std::printf("physics_ms: %.3f\n", ms(times.physics));
         std::printf("render_submit_ms: %.3f\n", ms(times.render));
+        std::printf("gpu_finish_ms: %.3f\n", ms(finishSeconds));
         std::printf("swap_ms: %.3f\n", ms(swapSeconds));
+        // What a frame costs in all: its CPU work and the drawing it asked for.
+        std::printf("frame_ms: %.3f\n", ms(times.frame + finishSeconds));
         std::printf("draw_calls_per_frame: %.1f\n", static_cast<double>(drawCalls) / frames);
         std::printf("heap_allocations_per_frame: %.2f\n", static_cast<double>(allocations) / frames);
         std::printf("heap_allocations_most_in_a_frame: %llu\n",
