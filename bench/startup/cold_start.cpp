@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,8 +78,12 @@ bool PinToOneCore(int& core) {
     return sched_setaffinity(0, sizeof(one), &one) == 0;
 }
 
-// Seconds from spawn to exit; negative when the program failed.
-double TimeRun(const std::vector<std::string>& command, const std::vector<std::string>& extraEnv) {
+struct RunTime {
+    double wall = -1.0;  // seconds from spawn to exit; negative when the program failed
+    double cpu = 0.0;    // user + system seconds of the child
+};
+
+RunTime TimeRun(const std::vector<std::string>& command, const std::vector<std::string>& extraEnv) {
     std::vector<char*> argv;
     for (const std::string& a : command)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -97,11 +102,14 @@ double TimeRun(const std::vector<std::string>& command, const std::vector<std::s
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1.0;
+    if (spawned != 0) return {};
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1.0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return {};
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    const auto toSeconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
 }
 
 double Median(std::vector<double> values) {
@@ -135,21 +143,24 @@ int main(int argc, char** argv) {
     const std::vector<std::string> gameEnv = {"FF_TEST_INPUT=" + quitFile};
     const std::vector<std::string> bare = {o.bare};
 
-    std::vector<double> gameTimes, bareTimes, ratios;
+    std::vector<double> gameTimes, bareTimes, ratios, cpuRatios;
     bool failed = false;
     for (int i = 0; i < o.warmups + o.runs && !failed; ++i) {
         // Alternate which goes first, so neither always meets a warmer cache.
         const bool gameFirst = i % 2 == 0;
-        const double first = gameFirst ? TimeRun(game, gameEnv) : TimeRun(bare, {});
-        const double second = gameFirst ? TimeRun(bare, {}) : TimeRun(game, gameEnv);
-        const double g = gameFirst ? first : second, b = gameFirst ? second : first;
-        if (g < 0 || b < 0) {
-            std::fprintf(stderr, "bench-cold_start: %s failed\n", g < 0 ? o.game.c_str() : o.bare.c_str());
+        const RunTime first = gameFirst ? TimeRun(game, gameEnv) : TimeRun(bare, {});
+        const RunTime second = gameFirst ? TimeRun(bare, {}) : TimeRun(game, gameEnv);
+        const RunTime& g = gameFirst ? first : second;
+        const RunTime& b = gameFirst ? second : first;
+        if (g.wall < 0 || b.wall < 0) {
+            std::fprintf(stderr, "bench-cold_start: %s failed\n",
+                         g.wall < 0 ? o.game.c_str() : o.bare.c_str());
             failed = true;
         } else if (i >= o.warmups) {
-            gameTimes.push_back(g);
-            bareTimes.push_back(b);
-            ratios.push_back(g / b);
+            gameTimes.push_back(g.wall);
+            bareTimes.push_back(b.wall);
+            ratios.push_back(g.wall / b.wall);
+            cpuRatios.push_back(g.cpu / std::max(b.cpu, 1e-6));
         }
     }
     std::filesystem::remove_all(work);
@@ -161,5 +172,7 @@ int main(int argc, char** argv) {
     std::printf("cold_start_ms: %.1f\n", Median(gameTimes) * 1000.0);
     std::printf("bare_window_ms: %.1f\n", Median(bareTimes) * 1000.0);
     std::printf("cold_start_ratio: %.2f\n", Median(ratios));
+    // The same from the CPU time the two used: less sensitive to a busy machine.
+    std::printf("cold_start_cpu_ratio: %.2f\n", Median(cpuRatios));
     return 0;
 }

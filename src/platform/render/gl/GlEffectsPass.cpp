@@ -36,7 +36,7 @@ GlEffectsPass::~GlEffectsPass() {
 
 bool GlEffectsPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
     gl_ = &gl;
-    if (!program_.Build(gl, gles, shaders::kEffectVertex, shaders::kEffectFragment, "effects", error))
+    if (!program_.Build(gl, gles, {shaders::kEffectVertex}, {shaders::kEffectFragment}, "effects", error))
         return false;
     uViewProj_ = program_.Uniform("uViewProj");
     gl.genVertexArrays(1, &vao_);

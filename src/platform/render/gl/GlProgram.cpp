@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlProgram.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace ff {
@@ -22,12 +23,19 @@ std::string InfoLog(const GlFunctions& gl, GLuint object, bool program) {
     return text.data();
 }
 
-GLuint Compile(const GlFunctions& gl, GLenum type, bool gles, const char* body, std::string& error) {
-    const char* header =
-        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    const char* sources[] = {header, body};
+constexpr size_t kMaxParts = 4;
+
+GLuint Compile(const GlFunctions& gl, GLenum type, bool gles, std::initializer_list<const char*> parts,
+               std::string& error) {
+    const char* sources[kMaxParts + 1] = {
+        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n"};
+    if (parts.size() > kMaxParts) {
+        error = "too many shader parts";
+        return 0;
+    }
+    std::copy(parts.begin(), parts.end(), sources + 1);
     const GLuint shader = gl.createShader(type);
-    gl.shaderSource(shader, 2, sources, nullptr);
+    gl.shaderSource(shader, static_cast<GLsizei>(parts.size() + 1), sources, nullptr);
     gl.compileShader(shader);
     GLint ok = 0;
     gl.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -46,11 +54,12 @@ GlProgram::~GlProgram() {
     if (gl_ && id_) gl_->deleteProgram(id_);
 }
 
-bool GlProgram::Build(const GlFunctions& gl, bool gles, const char* vertexBody, const char* fragmentBody,
-                      const char* name, std::string& error) {
+bool GlProgram::Build(const GlFunctions& gl, bool gles, std::initializer_list<const char*> vertexParts,
+                      std::initializer_list<const char*> fragmentParts, const char* name,
+                      std::string& error) {
     gl_ = &gl;
-    const GLuint vs = Compile(gl, GL_VERTEX_SHADER, gles, vertexBody, error);
-    const GLuint fs = vs ? Compile(gl, GL_FRAGMENT_SHADER, gles, fragmentBody, error) : 0;
+    const GLuint vs = Compile(gl, GL_VERTEX_SHADER, gles, vertexParts, error);
+    const GLuint fs = vs ? Compile(gl, GL_FRAGMENT_SHADER, gles, fragmentParts, error) : 0;
     if (!vs || !fs) {
         if (vs) gl.deleteShader(vs);
         error = std::string(name) + " " + error;

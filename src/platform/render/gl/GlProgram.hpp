@@ -2,6 +2,7 @@
 // One linked shader program. Sources are written once in the GLES 3.0 /
 // WebGL2 subset; the version line is chosen at run time.
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/render/gl/GlFunctions.hpp"
@@ -15,8 +16,9 @@ class GlProgram {
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    bool Build(const GlFunctions& gl, bool gles, const char* vertexBody, const char* fragmentBody,
-               const char* name, std::string& error);
+    // Each stage's source is its parts in order, after the version line.
+    bool Build(const GlFunctions& gl, bool gles, std::initializer_list<const char*> vertexParts,
+               std::initializer_list<const char*> fragmentParts, const char* name, std::string& error);
     void Use() const { gl_->useProgram(id_); }
     GLint Uniform(const char* name) const { return gl_->getUniformLocation(id_, name); }
 

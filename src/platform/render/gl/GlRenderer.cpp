@@ -9,6 +9,7 @@
 #include "platform/render/CameraMath.hpp"
 #include "platform/render/gl/GlEffectsPass.hpp"
 #include "platform/render/gl/GlMeshPass.hpp"
+#include "platform/render/gl/GlSceneTarget.hpp"
 #include "platform/render/gl/GlUiPass.hpp"
 
 namespace ff {
@@ -22,11 +23,19 @@ std::string GlString(const GlFunctions& gl, GLenum name) {
 
 }  // namespace
 
+bool IsSoftwareRenderer(std::string_view name) {
+    for (std::string_view cpu :
+         {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer", "Microsoft Basic Render"}) {
+        if (name.find(cpu) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init(std::string& error, const std::string& fontDirectory) {
+bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
     ready_ = false;
     const char* missing = nullptr;
     if (!gl_.Load(SDL_GL_GetProcAddress, &missing)) {
@@ -39,8 +48,16 @@ bool GlRenderer::Init(std::string& error, const std::string& fontDirectory) {
         return false;
     }
     gles_ = version.rfind("OpenGL ES", 0) == 0;
-    description_ = version + " / " + GlString(gl_, GL_RENDERER);
-    if (!atlas_.Load(fontDirectory, error)) return false;
+    const std::string renderer = GlString(gl_, GL_RENDERER);
+    description_ = version + " / " + renderer;
+    software_ = IsSoftwareRenderer(renderer);
+    GLint maxSamples = 0;
+    gl_.getIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(options.msaaSamples < 0 ? (software_ ? 0 : 4) : options.msaaSamples, 0,
+                          std::max(maxSamples, 0));
+    if (!atlas_.Load(options.fontDirectory, error)) return false;
+    target_ = std::make_unique<GlSceneTarget>();
+    target_->Init(gl_);
     meshes_ = std::make_unique<GlMeshPass>();
     effects_ = std::make_unique<GlEffectsPass>();
     ui_ = std::make_unique<GlUiPass>();
@@ -67,7 +84,7 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
     const GlFunctions& gl = gl_;
     const Mat4 viewProjection = CameraViewProjection(frame.camera, w, h);
 
-    gl.viewport(0, 0, w, h);
+    target_->Begin(w, h, renderScale_, samples_);
     const Rgba& sky = frame.camera.clearColor;
     gl.clearColor(sky.r, sky.g, sky.b, 1.0f);
     gl.depthMask(GL_TRUE);
@@ -101,9 +118,18 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
     gl.disable(GL_POLYGON_OFFSET_FILL);
 
     gl.disable(GL_DEPTH_TEST);
+    target_->Finish();
     ui_->Draw(frame, stats);
     gl.depthMask(GL_TRUE);
     return stats;
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, kMinRenderScale, 1.0f);
+}
+
+bool GlRenderer::SceneTargetFailed() const {
+    return target_ && target_->Failed();
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -30,7 +30,7 @@ GlUiPass::~GlUiPass() {
 bool GlUiPass::Init(const GlFunctions& gl, bool gles, const TextAtlas& atlas, std::string& error) {
     gl_ = &gl;
     atlas_ = &atlas;
-    if (!program_.Build(gl, gles, shaders::kUiVertex, shaders::kUiFragment, "ui", error)) return false;
+    if (!program_.Build(gl, gles, {shaders::kUiVertex}, {shaders::kUiFragment}, "ui", error)) return false;
     uViewport_ = program_.Uniform("uViewport");
     uAtlas_ = program_.Uniform("uAtlas");
 
