@@ -1,5 +1,5 @@
 // Draws a fight-like portrait frame offscreen many times and prints the cost:
-//   bench-render_frame [screenshot.png] [frames] [msaa samples]
+//   bench-render_frame [screenshot.png] [frames] [msaa samples] [WxH (1080x1920)]
 // Lines: window_ms, renderer_init_ms, first_frame_ms, cpu_submit_ms (Draw only), frame_ms (Draw + GPU
 // finish), draw_calls, triangles.
 
@@ -143,14 +143,18 @@ int main(int argc, char** argv) {
     const std::string screenshot = argc > 1 ? argv[1] : "";
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 120;
     const int samples = argc > 3 ? std::max(0, std::atoi(argv[3])) : 4;
-    constexpr int kWidth = 1080, kHeight = 1920;
+    int width = 1080, height = 1920;
+    if (argc > 4 && std::sscanf(argv[4], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "size: expected WxH, got %s\n", argv[4]);
+        return 2;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
     const auto initStart = Clock::now();
     std::string error;
     ff::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = width;
+    options.height = height;
     options.vsync = false;
     auto window = ff::SdlWindow::Create(options, error);
     if (!window) {

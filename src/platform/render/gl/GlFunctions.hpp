@@ -21,7 +21,6 @@ namespace ff {
     X(PFNGLDEPTHFUNCPROC, depthFunc, glDepthFunc)                                           \
     X(PFNGLCULLFACEPROC, cullFace, glCullFace)                                              \
     X(PFNGLFRONTFACEPROC, frontFace, glFrontFace)                                           \
-    X(PFNGLPOLYGONOFFSETPROC, polygonOffset, glPolygonOffset)                               \
     X(PFNGLPIXELSTOREIPROC, pixelStorei, glPixelStorei)                                     \
     X(PFNGLREADPIXELSPROC, readPixels, glReadPixels)                                        \
     X(PFNGLFINISHPROC, finish, glFinish)                                                    \

@@ -112,10 +112,9 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
     gl.enable(GL_CULL_FACE);
     meshes_->DrawTranslucent(frame, viewProjection, stats);
     gl.disable(GL_CULL_FACE);
-    gl.enable(GL_POLYGON_OFFSET_FILL);
-    gl.polygonOffset(-1.0f, -2.0f);
+    // No polygon offset: shadows float just above the ground instead, and a
+    // software renderer builds its triangle set-up anew for every offset state.
     effects_->DrawBlended(viewProjection, stats);
-    gl.disable(GL_POLYGON_OFFSET_FILL);
 
     gl.disable(GL_DEPTH_TEST);
     target_->Finish();
