@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/shared/GameSession.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
+#include "platform/render/RenderScaleGovernor.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -75,6 +77,8 @@ class WindowedGame {
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
         if (!gl_->Init(error)) return Fail(1, "cannot draw: " + error);
+        renderScale_.emplace(options_.renderScale, gl_->IsSoftware() && !options_.FixedStep());
+        gl_->SetRenderScale(renderScale_->Scale());
         worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
 
         World& world = session_->GetWorld();
@@ -186,8 +190,16 @@ class WindowedGame {
     // or a screenshot could not be written.
     bool Frame(float seconds) {
         World& world = session_->GetWorld();
+        const Clock::time_point start = Clock::now();
         Tick(seconds);
         if (silentMixer_) silentMixer_->Advance(seconds);
+        if (renderScale_->Adapts()) {
+            // A software renderer draws on the CPU, here or in the swap alike;
+            // finishing first times the drawing without a wait for the display.
+            gl_->Finish();
+            renderScale_->AddFrame(std::chrono::duration<float>(Clock::now() - start).count());
+            gl_->SetRenderScale(renderScale_->Scale());
+        }
         bool goOn = true;
         if (testInput_) {
             const int64_t frame = world.GetTime().FrameCount();
@@ -285,6 +297,8 @@ class WindowedGame {
         std::printf("scene: %s\n", options_.scene.c_str());
         std::printf("renderer: %s\n", gl_->Description().c_str());
         std::printf("viewport: %dx%d\n", w, h);
+        std::printf("render_scale: %.2f\n", gl_->RenderScale());
+        std::printf("msaa_samples: %d\n", gl_->MsaaSamples());
         std::printf("frames: %lld\n", static_cast<long long>(times.frames));
         std::printf("frame_cpu_ms: %.3f\n", ms(times.frame));
         std::printf("logic_ms: %.3f\n", ms(times.frame - times.physics - times.render));
@@ -310,6 +324,7 @@ class WindowedGame {
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> gl_;
     std::unique_ptr<GlWorldRenderer> worldRenderer_;
+    std::optional<RenderScaleGovernor> renderScale_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<SdlTestInput> testInput_;
     std::vector<WindowEvent> events_;

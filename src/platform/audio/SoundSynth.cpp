@@ -494,7 +494,7 @@ SoundClip Synthesize(const SynthRecipe& input, std::string name) {
         double c = 1.0, sn = 0.0;
         for (size_t i = 0; i < n; ++i) {
             mean += mix[i];
-            window[i] = 0.5 - 0.5 * c;
+            window[i] = i + 1 == n ? 0.0 : 0.5 - 0.5 * c;  // the turned phasor ends a hair off 1
             windowSum += window[i];
             const double next = c * turnCos - sn * turnSin;
             sn = sn * turnCos + c * turnSin;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/render/RenderFrame.hpp"
+#include "platform/render/RenderScaleGovernor.hpp"
 #include "platform/render/gl/GlFunctions.hpp"
 #include "platform/render/gl/TextAtlas.hpp"
 
@@ -38,8 +39,6 @@ struct GlRendererOptions {
 
 // Whether a GL_RENDERER string names a renderer that runs on the CPU.
 bool IsSoftwareRenderer(std::string_view rendererName);
-
-inline constexpr float kMinRenderScale = 0.25f;
 
 class GlRenderer {
   public:
