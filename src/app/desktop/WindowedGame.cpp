@@ -76,7 +76,8 @@ class WindowedGame {
         window_ = SdlWindow::Create(windowOptions, error);
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
-        if (!gl_->Init(error)) return Fail(1, "cannot draw: " + error);
+        // The driver may compile the shaders while the scene loads.
+        if (!gl_->StartInit(error)) return Fail(1, "cannot draw: " + error);
         renderScale_.emplace(options_.renderScale, gl_->IsSoftware() && !options_.FixedStep());
         gl_->SetRenderScale(renderScale_->Scale());
         worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
@@ -87,6 +88,7 @@ class WindowedGame {
         world.SetScreen({w, h});
         world.SetRenderer(worldRenderer_.get());
         if (!session_->StartScene(options_.scene, error)) return Fail(1, error);
+        if (!gl_->CompleteInit(error)) return Fail(1, "cannot draw: " + error);
         return true;
     }
 

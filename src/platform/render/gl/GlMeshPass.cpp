@@ -43,12 +43,8 @@ float Distance2(const Mat4& model, Vec3 eye) {
 
 }  // namespace
 
-bool GlMeshPass::Shading::Build(const GlFunctions& gl, bool gles,
-                                std::initializer_list<const char*> vertexParts,
-                                std::initializer_list<const char*> fragmentParts, const char* name,
-                                std::string& error) {
-    const bool built = program.Build(gl, gles, vertexParts, fragmentParts, name, error);
-    if (!built) return false;
+bool GlMeshPass::Shading::Complete(std::string& error) {
+    if (!program.Complete(error)) return false;
     viewProj = program.Uniform("uViewProj");
     cameraPos = program.Uniform("uCameraPos");
     toLight = program.Uniform("uToLight");
@@ -90,15 +86,12 @@ GlMeshPass::~GlMeshPass() {
     gl_->deleteVertexArrays(1, &vao_);
 }
 
-bool GlMeshPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
+void GlMeshPass::Start(const GlFunctions& gl, bool gles) {
     gl_ = &gl;
     using namespace shaders;
-    if (!perPixel_.Build(gl, gles, {kMeshInputs, kLighting, kMeshVertex}, {kLighting, kMeshFragment}, "mesh",
-                         error) ||
-        !perVertex_.Build(gl, gles, {kMeshInputs, kLighting, kFlatVertex}, {kFlatFragment}, "flat mesh",
-                          error)) {
-        return false;
-    }
+    perPixel_.program.Start(gl, gles, {kMeshInputs, kLighting, kMeshVertex}, {kLighting, kMeshFragment},
+                            "mesh");
+    perVertex_.program.Start(gl, gles, {kMeshInputs, kLighting, kFlatVertex}, {kFlatFragment}, "flat mesh");
 
     const ShapeMeshes meshes = BuildShapeMeshes();
     for (size_t s = 0; s < kShapes; ++s) {
@@ -127,7 +120,10 @@ bool GlMeshPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
         gl.vertexAttribDivisor(a, 1);
     }
     gl.bindVertexArray(0);
-    return true;
+}
+
+bool GlMeshPass::Complete(std::string& error) {
+    return perPixel_.Complete(error) && perVertex_.Complete(error);
 }
 
 void GlMeshPass::Prepare(const RenderFrame& frame) {

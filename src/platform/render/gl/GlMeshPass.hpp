@@ -27,7 +27,10 @@ class GlMeshPass {
     GlMeshPass(const GlMeshPass&) = delete;
     GlMeshPass& operator=(const GlMeshPass&) = delete;
 
-    bool Init(const GlFunctions& gl, bool gles, std::string& error);
+    // Hands the programs to the driver and makes the buffers; Complete waits
+    // for the programs.
+    void Start(const GlFunctions& gl, bool gles);
+    bool Complete(std::string& error);
     // Sorts the frame's meshes into instance lists and uploads them.
     void Prepare(const RenderFrame& frame);
     void DrawOpaque(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
@@ -48,8 +51,7 @@ class GlMeshPass {
         GlProgram program;
         GLint viewProj = -1, cameraPos = -1, toLight = -1, lightColor = -1, sky = -1, ground = -1,
               rimColor = -1, fogColor = -1, fog = -1;
-        bool Build(const GlFunctions& gl, bool gles, std::initializer_list<const char*> vertexParts,
-                   std::initializer_list<const char*> fragmentParts, const char* name, std::string& error);
+        bool Complete(std::string& error);
         void Set(const GlFunctions& gl, const RenderFrame& frame, const Mat4& viewProjection) const;
     };
     static constexpr size_t kShapes = 4;

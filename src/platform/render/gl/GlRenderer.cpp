@@ -35,8 +35,8 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
-    ready_ = false;
+bool GlRenderer::StartInit(std::string& error, const GlRendererOptions& options) {
+    ready_ = started_ = false;
     const char* missing = nullptr;
     if (!gl_.Load(SDL_GL_GetProcAddress, &missing)) {
         error = std::string("GL function missing: ") + (missing ? missing : "?");
@@ -55,17 +55,28 @@ bool GlRenderer::Init(std::string& error, const GlRendererOptions& options) {
     gl_.getIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(options.msaaSamples < 0 ? (software_ ? 0 : 4) : options.msaaSamples, 0,
                           std::max(maxSamples, 0));
-    if (!atlas_.Load(options.fontDirectory, error)) return false;
-    target_ = std::make_unique<GlSceneTarget>();
-    target_->Init(gl_);
+    // The shaders first, so a driver can compile them while the atlas is read.
     meshes_ = std::make_unique<GlMeshPass>();
     effects_ = std::make_unique<GlEffectsPass>();
     ui_ = std::make_unique<GlUiPass>();
-    if (!meshes_->Init(gl_, gles_, error) || !effects_->Init(gl_, gles_, error) ||
-        !ui_->Init(gl_, gles_, atlas_, error)) {
+    target_ = std::make_unique<GlSceneTarget>();
+    meshes_->Start(gl_, gles_);
+    effects_->Start(gl_, gles_);
+    ui_->Start(gl_, gles_);
+    target_->Init(gl_);
+    if (!atlas_.Load(options.fontDirectory, error)) return false;
+    ui_->UploadAtlas(atlas_);
+    atlas_.ReleasePixels();  // the texture has them now
+    started_ = true;
+    return true;
+}
+
+bool GlRenderer::CompleteInit(std::string& error) {
+    if (!started_) {
+        error = "the renderer's set-up was not started";
         return false;
     }
-    atlas_.ReleasePixels();  // the texture has them now
+    if (!meshes_->Complete(error) || !effects_->Complete(error) || !ui_->Complete(error)) return false;
     const GLenum status = gl_.getError();
     if (status != GL_NO_ERROR) {
         error = "GL error during set-up: " + std::to_string(status);

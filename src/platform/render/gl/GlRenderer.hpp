@@ -47,7 +47,15 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    bool Init(std::string& error, const GlRendererOptions& options = {});
+    // Set-up in two halves: StartInit hands the shaders to the driver (which
+    // may compile them on threads of its own) and reads the glyph atlas;
+    // CompleteInit waits for the shaders. Loading a scene in between overlaps
+    // the two. Nothing is drawn before CompleteInit succeeds. Init does both.
+    bool StartInit(std::string& error, const GlRendererOptions& options = {});
+    bool CompleteInit(std::string& error);
+    bool Init(std::string& error, const GlRendererOptions& options = {}) {
+        return StartInit(error, options) && CompleteInit(error);
+    }
     // Draws into the viewport the frame names (its drawable size in pixels).
     RenderStats Draw(const RenderFrame& frame);
     // The world's resolution as a share of the window's, kMinRenderScale..1.
@@ -76,6 +84,7 @@ class GlRenderer {
     std::unique_ptr<GlEffectsPass> effects_;
     std::unique_ptr<GlUiPass> ui_;
     std::unique_ptr<GlSceneTarget> target_;
+    bool started_ = false;
     bool ready_ = false;
     bool gles_ = false;
     bool software_ = false;
