@@ -135,6 +135,12 @@ struct Scene {
     }
 };
 
+// An unlit sphere shows its exact colour at its projected centre.
+void ExpectRedSphereInPlace(const Image& image, const Scene& scene) {
+    const Pixel red = image.At(WorldToScreen(scene.frame.camera, kWidth, kHeight, scene.redCentre));
+    EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
+}
+
 TEST_F(GlRendererTest, DrawsTheFrameWhereCameraMathPutsIt) {
     Open(false);
     const Scene scene;
@@ -156,9 +162,7 @@ TEST_F(GlRendererTest, DrawsTheFrameWhereCameraMathPutsIt) {
     EXPECT_GT(notSky, (kWidth / 4) * (kHeight / 4) / 3) << "frame is (nearly) blank";
 
     const CameraView& cam = scene.frame.camera;
-    // An unlit sphere shows its exact colour at its projected centre.
-    const Pixel red = image.At(WorldToScreen(cam, kWidth, kHeight, scene.redCentre));
-    EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
+    ExpectRedSphereInPlace(image, scene);
     // A lit one keeps its hue.
     const Pixel green = image.At(WorldToScreen(cam, kWidth, kHeight, scene.greenCentre));
     EXPECT_GT(green.g, green.r + 60);
@@ -270,8 +274,7 @@ TEST_F(GlRendererTest, DrawsTheSameOnAnEsContext) {
     renderer_->Draw(scene.frame);
     Image image;
     ASSERT_TRUE(image.Read(*renderer_));
-    const Pixel red = image.At(WorldToScreen(scene.frame.camera, kWidth, kHeight, scene.redCentre));
-    EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
+    ExpectRedSphereInPlace(image, scene);
     const UiRectDraw& p = scene.panel;
     EXPECT_TRUE(
         Near(image.At(static_cast<int>(p.x + p.width / 2), static_cast<int>(p.y + p.height / 2)), kPanel, 2));
@@ -332,8 +335,7 @@ TEST_F(GlRendererTest, MultisamplesOnlyWhereAskedOnASoftwareRenderer) {
     renderer_->Draw(scene.frame);
     Image image;
     ASSERT_TRUE(image.Read(*renderer_));
-    const Pixel red = image.At(WorldToScreen(scene.frame.camera, kWidth, kHeight, scene.redCentre));
-    EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
+    ExpectRedSphereInPlace(image, scene);
 }
 
 // At half scale the world keeps its place on the screen (the red sphere's
@@ -353,8 +355,7 @@ TEST_F(GlRendererTest, ARenderScaleShrinksTheWorldOnlyNotTheUi) {
     ASSERT_EQ(half.Width(), kWidth);
     ASSERT_EQ(half.Height(), kHeight);
 
-    const Pixel red = half.At(WorldToScreen(scene.frame.camera, kWidth, kHeight, scene.redCentre));
-    EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
+    ExpectRedSphereInPlace(half, scene);
     const auto differs = [&](int x, int y) {
         const Pixel a = full.At(x, y), b = half.At(x, y);
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
