@@ -1,6 +1,10 @@
 #include "app/shared/AppOptions.hpp"
 
 #include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "platform/render/RenderScaleGovernor.hpp"
 
 namespace ff {
 
@@ -10,6 +14,20 @@ bool ParseInt(std::string_view text, int low, int high, int& value) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, parsed);
     if (text.empty() || ec != std::errc() || ptr != end || parsed < low || parsed > high) return false;
     value = parsed;
+    return true;
+}
+
+bool ParseRenderScale(std::string_view text, float low, float& scale) {
+    if (text == "auto") {
+        scale = 0.0f;
+        return true;
+    }
+    // strtod, not from_chars: the browser build's C++ library reads no floating point with it.
+    const std::string copy(text);
+    char* end = nullptr;
+    const double parsed = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size() || !(parsed >= low && parsed <= 1.0)) return false;
+    scale = static_cast<float>(parsed);
     return true;
 }
 
@@ -43,6 +61,9 @@ std::string AppUsage(std::string_view program) {
            "  --headless            with --script FILE: run a script without a window\n"
            "  --script FILE         the script's timed actions (see docs/scripts.md)\n"
            "  --fps N               frame rate of fixed-step runs (default 60)\n"
+           "  --render-scale S      the 3D world's resolution as a share of the window's, 0.25 to 1,\n"
+           "                        or auto (default: lowered on a software renderer while frames\n"
+           "                        run slow, 1 in --screenshot and --bench-frames runs)\n"
            "  --help                this text\n"
            "In the window: Escape quits, F11 toggles fullscreen, F3 the frames per second.\n";
 }
@@ -51,7 +72,7 @@ namespace {
 
 bool NeedsValue(std::string_view flag) {
     for (std::string_view f : {"--scene", "--window", "--data-dir", "--screenshot", "--frames",
-                               "--bench-frames", "--script", "--fps"}) {
+                               "--bench-frames", "--script", "--fps", "--render-scale"}) {
         if (flag == f) return true;
     }
     return false;
@@ -72,6 +93,8 @@ ParseOutcome CheckCombination(const AppOptions& o, std::string& error) {
     if (modes > 1) return Fail(error, "choose one of --headless, --screenshot and --bench-frames");
     if (o.headless && o.fullscreen) return Fail(error, "--fullscreen has no window to fill with --headless");
     if (o.headless && o.showFps) return Fail(error, "--show-fps has no window to show it in with --headless");
+    if (o.headless && o.renderScale > 0.0f)
+        return Fail(error, "--render-scale has nothing to draw with --headless");
     if (o.fpsGiven && !o.FixedStep())
         return Fail(error, "--fps applies to --headless, --screenshot and --bench-frames runs");
     return ParseOutcome::Run;
@@ -127,6 +150,10 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
                     error, "--fps expects a whole number from 1 to 1000, got \"" + std::string(value) + "\"");
             o.fps = fps;
             o.fpsGiven = true;
+        } else if (flag == "--render-scale") {
+            if (!ParseRenderScale(value, kMinRenderScale, o.renderScale))
+                return Fail(error, "--render-scale expects auto or a number from 0.25 to 1, got \"" +
+                                       std::string(value) + "\"");
         } else {
             return Fail(error, "unknown option \"" + std::string(flag) + "\" (see --help)");
         }

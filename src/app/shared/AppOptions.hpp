@@ -27,6 +27,9 @@ struct AppOptions {
     std::string script;
     double fps = 60.0;  // frame rate of fixed-step runs
     bool fpsGiven = false;
+    // The 3D world's resolution as a share of the window's; 0 is automatic
+    // (lowered on a software renderer while frames run slow; 1 in fixed-step runs).
+    float renderScale = 0.0f;
 
     // Fixed-step runs (screenshots, benchmarks, scripts) do not follow real time.
     bool FixedStep() const { return headless || !screenshot.empty() || benchFrames > 0; }
@@ -41,5 +44,7 @@ std::string AppUsage(std::string_view program);
 bool ParseWindowSize(std::string_view text, int& width, int& height);
 // A whole number in [low, high].
 bool ParseInt(std::string_view text, int low, int high, int& value);
+// "auto" -> 0, else a number in [low, 1].
+bool ParseRenderScale(std::string_view text, float low, float& scale);
 
 }  // namespace ff
