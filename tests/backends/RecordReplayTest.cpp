@@ -90,8 +90,9 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessAndInTheWindowWithEveryCheckpoin
     Environment env = Offscreen();
     env.emplace_back("FF_TEST_INPUT", dir / "play.json");
     const std::string recording = dir / "window.ffrec";
-    const GameRun played =
-        RunGame({"--scene", "Fight", "--data-dir", dir / "data", "--record", recording}, env);
+    // At full resolution both times: a slow software renderer would lower it by the frame times.
+    const GameRun played = RunGame(
+        {"--scene", "Fight", "--data-dir", dir / "data", "--record", recording, "--render-scale", "1"}, env);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_FALSE(fs::exists(dir / "data/recordings")) << "--record replaces the recent sessions";
 
@@ -109,7 +110,8 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessAndInTheWindowWithEveryCheckpoin
                                 dir / "replayed.png" + R"("}
     ])");
     env.back() = {"FF_TEST_INPUT", dir / "watch.json"};
-    const GameRun windowed = RunGame({"--replay", recording, "--dump", dir / "windowed.json", "--mute"}, env);
+    const GameRun windowed = RunGame(
+        {"--replay", recording, "--dump", dir / "windowed.json", "--mute", "--render-scale", "1"}, env);
     EXPECT_EQ(windowed.exitCode, 0) << windowed.out << windowed.err;
     EXPECT_EQ(MatchedCheckpoints(windowed), checkpoints) << windowed.out;
     ASSERT_TRUE(fs::exists(dir / "replayed.png"));

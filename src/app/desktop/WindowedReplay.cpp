@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/shared/GameSession.hpp"
 #include "app/shared/ReplaySession.hpp"
 #include "platform/audio/MixerAudio.hpp"
+#include "platform/render/RenderScaleGovernor.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/replay/ReplayPacer.hpp"
 #include "platform/ui/UiOverlay.hpp"
@@ -69,6 +71,9 @@ class WindowedReplay {
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
         if (!gl_->Init(error)) return Fail(1, "cannot draw: " + error);
+        // How finely the world is drawn is the viewer's business: it changes no state.
+        renderScale_.emplace(options_.renderScale, gl_->IsSoftware());
+        gl_->SetRenderScale(renderScale_->Scale());
         worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
         if (!replay_->Start(std::move(services.services), services.recordedLog, services.recordedAnalytics,
                             error))
@@ -167,8 +172,14 @@ class WindowedReplay {
             world.SetRenderer(last ? worldRenderer_.get() : nullptr);
             if (last) Caption(replay_->Player().NextFrameNumber());
             const float seconds = SecondsOf(replay_->Player().NextFrameNumber());
+            const Clock::time_point start = Clock::now();
             const FramePlayer::Result result = replay_->Player().Step();
             if (silentMixer_) silentMixer_->Advance(seconds);
+            if (last && renderScale_->Adapts()) {
+                gl_->Finish();
+                renderScale_->AddFrame(std::chrono::duration<float>(Clock::now() - start).count());
+                gl_->SetRenderScale(renderScale_->Scale());
+            }
             if (result != FramePlayer::Result::Played) return false;
             if (replay_->Player().FramesPlayed() == options_.untilFrame) HoldAtUntilFrame();
         }
@@ -243,6 +254,7 @@ class WindowedReplay {
     MixerAudio* silentMixer_ = nullptr;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> gl_;
+    std::optional<RenderScaleGovernor> renderScale_;
     std::unique_ptr<GlWorldRenderer> worldRenderer_;
     std::unique_ptr<ReplaySession> replay_;  // its world goes before the renderer and the context
     std::unique_ptr<SdlTestInput> testInput_;

@@ -1,9 +1,11 @@
 #include "app/shared/AppOptions.hpp"
 
 #include <charconv>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
+#include <string>
 #include <utility>
+
+#include "platform/render/RenderScaleGovernor.hpp"
 
 namespace ff {
 
@@ -16,6 +18,31 @@ bool ParseInt(std::string_view text, int low, int high, int& value) {
     return true;
 }
 
+bool ParseDecimal(std::string_view text, double low, double high, double& value) {
+    // strtod, not from_chars: the browser build's C++ library reads no floating point with it.
+    const std::string copy(text);
+    char* end = nullptr;
+    const double parsed = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size() || !(parsed >= low && parsed <= high)) return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseRenderScale(std::string_view text, float low, float& scale) {
+    if (text == "auto") {
+        scale = 0.0f;
+        return true;
+    }
+    double parsed = 0.0;
+    if (!ParseDecimal(text, low, 1.0, parsed)) return false;
+    scale = static_cast<float>(parsed);
+    return true;
+}
+
+bool ParseSpeed(std::string_view text, double& speed) {
+    return ParseDecimal(text, 0.25, 8.0, speed);
+}
+
 bool ParseWindowSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
@@ -24,18 +51,6 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
         return false;
     width = w;
     height = h;
-    return true;
-}
-
-bool ParseSpeed(std::string_view text, double& speed) {
-    // strtod reads the locale's decimal mark; the command line always uses a point.
-    const std::string copy(text);
-    std::istringstream in(copy);
-    in.imbue(std::locale::classic());
-    double parsed = 0.0;
-    in >> parsed;
-    if (copy.empty() || in.fail() || !in.eof() || !(parsed >= 0.25 && parsed <= 8.0)) return false;
-    speed = parsed;
     return true;
 }
 
@@ -65,6 +80,9 @@ std::string AppUsage(std::string_view program) {
            "  --until-frame N       replay up to frame N (the window pauses there)\n"
            "  --dump FILE           write the replayed state as JSON where the replay stops\n"
            "  --to-script FILE      turn the recording into a script for --headless --script\n"
+           "  --render-scale S      the 3D world's resolution as a share of the window's, 0.25 to 1,\n"
+           "                        or auto (default: lowered on a software renderer while frames\n"
+           "                        run slow, 1 in --screenshot and --bench-frames runs)\n"
            "  --help                this text\n"
            "In the window: Escape quits, F11 toggles fullscreen, F3 the frames per second.\n"
            "Replaying in the window: Space pauses, Right steps a paused replay one frame,\n"
@@ -74,9 +92,9 @@ std::string AppUsage(std::string_view program) {
 namespace {
 
 bool NeedsValue(std::string_view flag) {
-    for (std::string_view f :
-         {"--scene", "--window", "--data-dir", "--screenshot", "--frames", "--bench-frames", "--script",
-          "--fps", "--record", "--replay", "--speed", "--until-frame", "--dump", "--to-script"}) {
+    for (std::string_view f : {"--scene", "--window", "--data-dir", "--screenshot", "--frames",
+                               "--bench-frames", "--script", "--fps", "--render-scale", "--record",
+                               "--replay", "--speed", "--until-frame", "--dump", "--to-script"}) {
         if (flag == f) return true;
     }
     return false;
@@ -137,6 +155,8 @@ ParseOutcome CheckCombination(const AppOptions& o, std::string& error) {
     if (modes > 1) return Fail(error, "choose one of --headless, --screenshot and --bench-frames");
     if (o.headless && o.fullscreen) return Fail(error, "--fullscreen has no window to fill with --headless");
     if (o.headless && o.showFps) return Fail(error, "--show-fps has no window to show it in with --headless");
+    if (o.headless && o.renderScale > 0.0f)
+        return Fail(error, "--render-scale has nothing to draw with --headless");
     if (o.fpsGiven && !o.FixedStep())
         return Fail(error, "--fps applies to --headless, --screenshot and --bench-frames runs");
     return ParseOutcome::Run;
@@ -212,6 +232,10 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
                 return Fail(
                     error, "--until-frame expects a frame number from 1, got \"" + std::string(value) + "\"");
             o.untilFrame = frame;
+        } else if (flag == "--render-scale") {
+            if (!ParseRenderScale(value, kMinRenderScale, o.renderScale))
+                return Fail(error, "--render-scale expects auto or a number from 0.25 to 1, got \"" +
+                                       std::string(value) + "\"");
         } else {
             return Fail(error, "unknown option \"" + std::string(flag) + "\" (see --help)");
         }

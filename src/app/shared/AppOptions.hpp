@@ -38,6 +38,9 @@ struct AppOptions {
     int64_t untilFrame = 0;  // 0: to the end
     std::string dump;
     std::string toScript;  // turn the recording into a script instead of playing it
+    // The 3D world's resolution as a share of the window's; 0 is automatic
+    // (lowered on a software renderer while frames run slow; 1 in fixed-step runs).
+    float renderScale = 0.0f;
 
     // Fixed-step runs (screenshots, benchmarks, scripts) do not follow real time.
     bool FixedStep() const { return (headless && replay.empty()) || !screenshot.empty() || benchFrames > 0; }
@@ -52,7 +55,11 @@ std::string AppUsage(std::string_view program);
 bool ParseWindowSize(std::string_view text, int& width, int& height);
 // A whole number in [low, high].
 bool ParseInt(std::string_view text, int low, int high, int& value);
-// A replay speed: a decimal number from 0.25 to 8 ("0.5", "2").
+// A decimal number in [low, high] ("0.5", "2").
+bool ParseDecimal(std::string_view text, double low, double high, double& value);
+// A replay speed: a decimal number from 0.25 to 8.
 bool ParseSpeed(std::string_view text, double& speed);
+// "auto" -> 0, else a number in [low, 1].
+bool ParseRenderScale(std::string_view text, float low, float& scale);
 
 }  // namespace ff
