@@ -199,7 +199,8 @@ struct BadScript {
 
 TEST(ScriptedRun, BadScriptsStopWithOneLineNamingFilePathAndExpectation) {
     const BadScript cases[] = {
-        {R"({"frame": 1})", ": /: expected a list of actions"},
+        {R"(7)", ": /: expected a list of actions"},
+        {R"({"frame": 1})", ": /frame: a script has no key \"frame\""},  // the set-up form
         {R"([{"frame": 1}])", ": /0/do: missing: the action"},
         {R"([{"frame": 1, "do": "jump"}])", ": /0/do: unknown action \"jump\""},
         {R"([{"do": "end"}])", ": /0: expected exactly one of \"frame\""},

@@ -15,6 +15,7 @@
 #include "app/desktop/GlWorldRenderer.hpp"
 #include "app/desktop/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
+#include "app/shared/SessionRecording.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/render/RenderScaleGovernor.hpp"
@@ -54,6 +55,7 @@ class WindowedGame {
     bool Open() {
         DesktopServices services = MakePlayedServices(options_);
         silentMixer_ = services.silentMixer;
+        const std::string dataFolder = services.dataFolder;
         session_ = std::make_unique<GameSession>(std::move(services.services),
                                                  ScreenSize{options_.windowWidth, options_.windowHeight});
         if (!session_->GetWorld().Scenes().Find(options_.scene)) {
@@ -87,6 +89,12 @@ class WindowedGame {
         window_->DrawableSize(w, h);
         world.SetScreen({w, h});
         world.SetRenderer(worldRenderer_.get());
+        const char* mode = options_.benchFrames > 0      ? "bench"
+                           : options_.screenshot.empty() ? "window"
+                                                         : "screenshot";
+        error.clear();
+        recording_ = StartSessionRecording(*session_, options_, mode, options_.scene, dataFolder, error);
+        if (!error.empty()) return Fail(1, error);
         if (!session_->StartScene(options_.scene, error)) return Fail(1, error);
         if (!gl_->CompleteInit(error)) return Fail(1, "cannot draw: " + error);
         return true;
@@ -133,10 +141,9 @@ class WindowedGame {
                         world.GetKeyboard().QueueUp(e.key);
                     break;
                 case WindowEvent::Kind::FocusGained:
-                    focused_ = true;
-                    break;
                 case WindowEvent::Kind::FocusLost:
-                    focused_ = false;
+                    focused_ = e.kind == WindowEvent::Kind::FocusGained;
+                    if (recording_) recording_->Recorder().AddFocus(focused_);
                     break;
                 case WindowEvent::Kind::Minimized:
                     minimized_ = true;
@@ -328,6 +335,7 @@ class WindowedGame {
     std::unique_ptr<GlWorldRenderer> worldRenderer_;
     std::optional<RenderScaleGovernor> renderScale_;
     std::unique_ptr<GameSession> session_;
+    std::unique_ptr<SessionRecording> recording_;  // ends before the session does
     std::unique_ptr<SdlTestInput> testInput_;
     std::vector<WindowEvent> events_;
     int64_t pushedFrame_ = 0;

@@ -51,6 +51,8 @@ class SdlWindow {
     bool IsGles() const { return gles_; }
     int MsaaSamples() const { return samples_; }
     void DrawableSize(int& width, int& height) const;
+    // Resizes the window so that its drawable is about `width` x `height` pixels.
+    void SetDrawableSize(int width, int height);
     bool SetFullscreen(bool on);
     bool IsFullscreen() const;
     bool SetVsync(bool on);
