@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -24,10 +25,9 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-}  // namespace
-
-GameRun RunGame(const std::vector<std::string>& args, const Environment& env, int timeoutSeconds,
-                bool unprivileged) {
+GameRun Launch(const std::vector<std::string>& args, const Environment& env,
+               const std::function<bool()>& ready, int delayMs, int signalNumber, int timeoutSeconds,
+               bool unprivileged) {
     TempFolder logs;
     const std::string outPath = logs / "out.txt";
     const std::string errPath = logs / "err.txt";
@@ -67,8 +67,16 @@ GameRun RunGame(const std::vector<std::string>& args, const Environment& env, in
     if (pid < 0) return run;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
+    std::optional<std::chrono::steady_clock::time_point> signalAt;
+    bool signalled = false;
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        if (ready && !signalAt && ready()) signalAt = now + std::chrono::milliseconds(delayMs);
+        if (signalAt && !signalled && now >= *signalAt) {
+            kill(pid, signalNumber);
+            signalled = true;
+        }
+        if (now > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             ADD_FAILURE() << "the game did not end within " << timeoutSeconds << " s";
@@ -80,6 +88,23 @@ GameRun RunGame(const std::vector<std::string>& args, const Environment& env, in
     run.out = ReadFile(outPath);
     run.err = ReadFile(errPath);
     return run;
+}
+
+}  // namespace
+
+GameRun RunGame(const std::vector<std::string>& args, const Environment& env, int timeoutSeconds) {
+    return Launch(args, env, {}, 0, 0, timeoutSeconds, false);
+}
+
+GameRun RunGameAndSignal(const std::vector<std::string>& args, const Environment& env,
+                         const std::function<bool()>& ready, int delayMs, int signalNumber,
+                         int timeoutSeconds) {
+    return Launch(args, env, ready, delayMs, signalNumber, timeoutSeconds, false);
+}
+
+GameRun RunGameUnprivileged(const std::vector<std::string>& args, const Environment& env,
+                            int timeoutSeconds) {
+    return Launch(args, env, {}, 0, 0, timeoutSeconds, true);
 }
 
 TempFolder::TempFolder() {

@@ -26,9 +26,14 @@ struct DesktopServices {
     RecordingLog* recordedLog = nullptr;
     RecordingAnalytics* recordedAnalytics = nullptr;
     std::string saveNotice;  // for the screen when this run saves no progress
+    std::string dataFolder;  // played: where progress, analytics and session recordings live (empty: none)
 };
 
 DesktopServices MakePlayedServices(const AppOptions& options);
 DesktopServices MakeScriptedServices(const AppOptions& options);
+// Replays never touch a data folder: progress in memory (filled from the
+// recording), log and analytics recorded; sound on the device in the window
+// unless --mute, silent headless.
+DesktopServices MakeReplayServices(const AppOptions& options);
 
 }  // namespace ff

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/core/StateHasher.hpp"
 #include "platform/data/Codecs.hpp"
 #include "platform/data/TypeRegistry.hpp"
 
@@ -25,6 +26,7 @@ class TypeBuilder {
         f.write = [member](const void* owner) {
             return Codec<M>::Write(static_cast<const T*>(owner)->*member);
         };
+        f.hash = HashMember(member);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -45,6 +47,7 @@ class TypeBuilder {
         f.write = [getter](const void* owner) {
             return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)());
         };
+        f.hash = HashThrough<Value>(getter);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -58,6 +61,7 @@ class TypeBuilder {
         f.write = [getter](const void* owner) {
             return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)());
         };
+        f.hash = HashThrough<Value>(getter);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -70,6 +74,7 @@ class TypeBuilder {
         f.write = [member](const void* owner) {
             return Codec<M>::Write(static_cast<const T*>(owner)->*member);
         };
+        f.hash = HashMember(member);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -108,6 +113,28 @@ class TypeBuilder {
             return ctx.Fail("\"" + fieldName + "\" is read-only");
         };
         return f;
+    }
+
+    template <typename M, typename Owner>
+    static std::function<void(const void*, StateHasher&)> HashMember(M Owner::*member) {
+        if constexpr (IsStateHashable<M>::value) {
+            return [member](const void* owner, StateHasher& hash) {
+                hash.Add(static_cast<const T*>(owner)->*member);
+            };
+        } else {
+            return {};
+        }
+    }
+
+    template <typename Value, typename Getter>
+    static std::function<void(const void*, StateHasher&)> HashThrough(Getter getter) {
+        if constexpr (IsStateHashable<Value>::value) {
+            return [getter](const void* owner, StateHasher& hash) {
+                hash.Add((static_cast<const T*>(owner)->*getter)());
+            };
+        } else {
+            return {};
+        }
     }
 
     template <typename... P, typename Invoke>
