@@ -9,6 +9,7 @@
 #include "platform/random/Random.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/World.hpp"
+#include "platform/sequence/CleanUp.hpp"
 #include "player/Player.hpp"
 
 namespace ff {
@@ -21,10 +22,10 @@ void ShpereAI::Describe(TypeBuilder<ShpereAI>& type) {
     type.Field("starsTemplate", &ShpereAI::starsTemplate);
     type.Field("sparksTemplate", &ShpereAI::sparksTemplate);
     type.Field("skin", &ShpereAI::skin);
-    type.Field("targerForceCharge", &ShpereAI::targerForceCharge);
-    type.Field("movingSpeedX", &ShpereAI::movingSpeedX);
-    type.Field("movingSpeedZ", &ShpereAI::movingSpeedZ);
-    type.Field("isPaused", &ShpereAI::isPaused);
+    type.ReadOnly("targerForceCharge", &ShpereAI::targerForceCharge);
+    type.ReadOnly("movingSpeedX", &ShpereAI::movingSpeedX);
+    type.ReadOnly("movingSpeedZ", &ShpereAI::movingSpeedZ);
+    type.ReadOnly("isPaused", &ShpereAI::isPaused);
     type.Property("SpecialFlag", &ShpereAI::SpecialFlag, &ShpereAI::SetSpecialFlag);
     type.Operation("SetLevel", &ShpereAI::SetLevel);
     type.Operation("StartMoveToEnemy", &ShpereAI::StartMoveToEnemy);
@@ -82,12 +83,12 @@ Sequence ShpereAI::StartUp() {
     if (skin && Cfg().SkinConfig()) skin->SetSkin(Cfg().SkinConfig());
     co_await WaitRealSeconds(2.0f / Cfg().AttackSpeed());
     currentFist = GetRandom().Range(0, 2) == 0 ? rightHand : leftHand;
-    if (!currentSequence.IsSet()) currentSequence = StartSequence(Punch());
+    if (!IsActing()) currentSequence = StartSequence(Punch());
 }
 
 void ShpereAI::EveryFrame() {
     if (!isPaused) Steer();
-    if (!currentSequence.IsSet() && !isPaused) ChooseAction();
+    if (!IsActing() && !isPaused) ChooseAction();
 }
 
 void ShpereAI::Steer() {
@@ -160,10 +161,13 @@ Sequence ShpereAI::Stun() {
         StunHandler.Raise(Camera::MainWorldToScreen(GetWorld(), GetNode().WorldPosition()));
     movingSpeedX = 0.0f;
     movingSpeedZ = 0.0f;
+    // Also when the knockout is cut short (switched off, a new knockout, SetLevel).
+    const CleanUp standUp([this] {
+        movingSpeedX = Cfg().MovingSpeed();
+        movingSpeedZ = Cfg().MovingSpeedZ();
+    });
     co_await WaitRealSeconds(Cfg().KnockoutTime());
     currentSequence.Reset();
-    movingSpeedX = Cfg().MovingSpeed();
-    movingSpeedZ = Cfg().MovingSpeedZ();
 }
 
 void ShpereAI::SpawnParticles() {

@@ -32,7 +32,9 @@ class ShpereAI : public Component {
     bool SpecialFlag() const { return specialFlag; }
     void SetSpecialFlag(bool flag) { specialFlag = flag; }  // the debug key only
     bool IsPaused() const { return isPaused; }
-    bool IsActing() const { return currentSequence.IsSet(); }
+    // An action (a punch or a knockout) is under way. Asked of the scheduler:
+    // a stopped routine (the object switched off) leaves its handle behind.
+    bool IsActing() const { return IsSequenceRunning(currentSequence); }
     const Ref<ShpereFist>& CurrentFist() const { return currentFist; }
 
   protected:

@@ -7,6 +7,7 @@
 #include "platform/core/MathHelpers.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/SceneObject.hpp"
+#include "platform/sequence/CleanUp.hpp"
 
 namespace ff {
 
@@ -39,10 +40,13 @@ void SpinAttack::StartAttack(std::function<void()> done) {
     callback = std::move(done);
     if (disablableComponent) disablableComponent->SetEnabled(false);
     isAttacking = true;
-    StartSequence(Spin());
+    spinning = StartSequence(Spin());
 }
 
 Sequence SpinAttack::Spin() {
+    // Runs when the spin ends and also when it is cut short, since code after
+    // a wait never runs once the routine is stopped.
+    const CleanUp end([this] { PutBackInOrder(); });
     time = 0.0f;
     bool waited = false;
     while (time < timeAttack) {
@@ -68,16 +72,19 @@ Sequence SpinAttack::Spin() {
     }
     // A spin of no length would otherwise end, callback and all, inside StartAttack.
     if (!waited) co_await NextFrame();
-    if (rightHandPoint) rightHandPoint->SetLocalPosition(rHandDefPosition);
-    if (leftHandPoint) leftHandPoint->SetLocalPosition(lHandDefPosition);
-    isAttacking = false;
-    StopAttack();
 }
 
 void SpinAttack::StopAttack() {
-    StopAllSequences();
+    if (IsSequenceRunning(spinning)) {
+        StopSequence(spinning);  // its clean-up puts everything back
+        return;
+    }
+    PutBackInOrder();
+}
+
+void SpinAttack::PutBackInOrder() {
     if (isAttacking) {
-        // Cut short: put the rest points back where the attack found them.
+        // The rest points go back where the attack found them.
         if (rightHandPoint) rightHandPoint->SetLocalPosition(rHandDefPosition);
         if (leftHandPoint) leftHandPoint->SetLocalPosition(lHandDefPosition);
         isAttacking = false;

@@ -25,6 +25,9 @@ class SpinAttack : public Component, public ISpecialAttack {
 
   private:
     Sequence Spin();
+    // The end of every attack, whether it ran out, was stopped, or its
+    // opponent was switched off: rest points, component, facing, fists, callback.
+    void PutBackInOrder();
 
     float timeAttack = 0.0f;
     float speed = 0.0f;
@@ -39,6 +42,7 @@ class SpinAttack : public Component, public ISpecialAttack {
     Quat defaultRot{0.0f, 0.0f, 0.0f, 0.0f};
     bool hasDefaultRot = false;  // taken before the first frame
     bool isAttacking = false;    // between StartAttack and the end of its Spin
+    SequenceHandle spinning;
 };
 
 }  // namespace ff

@@ -1,13 +1,13 @@
 #include "combat/Body.hpp"
 
 #include <cmath>
-#include <limits>
 
 #include "combat/Head.hpp"
 #include "combat/HealthComponent.hpp"
 #include "combat/HomePoint.hpp"
 #include "combat/ShpereFist.hpp"
 #include "platform/core/MathHelpers.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 #include "platform/render/Camera.hpp"
@@ -29,7 +29,7 @@ void Body::Describe(TypeBuilder<Body>& type) {
     type.Field("pointL", &Body::pointL);
     type.Field("pointRD", &Body::pointRD);
     type.Field("pointLD", &Body::pointLD);
-    type.Field("isAlive", &Body::isAlive);
+    type.ReadOnly("isAlive", &Body::isAlive);
     type.Operation("Move", &Body::Move);
     type.Operation("SetMovingSpeed", &Body::SetMovingSpeed);
     type.Operation("ResetPosition", &Body::ResetPosition);
@@ -41,12 +41,10 @@ FF_REGISTER_COMPONENT(Body)
 
 namespace {
 
-// Drops the fraction; a speed too large for an int (or not a number) cannot
-// be turned into damage by a plain cast.
+// Drops the fraction; a speed too large for an int gives the largest damage,
+// one that is negative or not a number none.
 int32_t TruncateDamage(float speed) {
-    if (!(speed >= 0.0f)) return 0;
-    if (speed >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(speed);
+    return speed > 0.0f ? SaturatingInt(speed) : 0;
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 namespace ff {
 
 void Head::Describe(TypeBuilder<Head>& type) {
-    type.Field("defPos", &Head::defPos);
-    type.Field("physicsBody", &Head::physicsBody);
+    type.ReadOnly("defPos", &Head::defPos);
+    type.ReadOnly("physicsBody", &Head::physicsBody);
     type.Field("returnSpeed", &Head::returnSpeed);
     type.Field("isInverse", &Head::isInverse);
     type.Operation("AddForce", &Head::AddForce);

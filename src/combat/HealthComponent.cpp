@@ -10,10 +10,10 @@ namespace ff {
 void HealthComponent::Describe(TypeBuilder<HealthComponent>& type) {
     type.Field("deathEvent", &HealthComponent::deathEvent);
     type.Field("startHealth", &HealthComponent::startHealth);
-    type.Field("health", &HealthComponent::health);
+    type.ReadOnly("health", &HealthComponent::health);
     type.Field("dmgDelay", &HealthComponent::dmgDelay);
-    type.Field("time", &HealthComponent::time);
-    type.Field("isDefended", &HealthComponent::isDefended);
+    type.ReadOnly("time", &HealthComponent::time);
+    type.ReadOnly("isDefended", &HealthComponent::isDefended);
     type.Operation("TakeHit", &HealthComponent::TakeHit);
     type.Operation("Heal", &HealthComponent::Heal);
     type.Operation("SetStartHealth", &HealthComponent::SetStartHealth);

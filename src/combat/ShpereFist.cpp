@@ -5,6 +5,7 @@
 #include "platform/core/MathHelpers.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/physics/PhysicsBody.hpp"
+#include "platform/sequence/CleanUp.hpp"
 
 namespace ff {
 
@@ -15,16 +16,16 @@ void ShpereFist::Describe(TypeBuilder<ShpereFist>& type) {
     type.Field("defPos", &ShpereFist::defPos);
     type.Field("prePunchPos", &ShpereFist::prePunchPos);
     type.Field("isBlocked", &ShpereFist::isBlocked);
-    type.Field("pullingSpeed", &ShpereFist::pullingSpeed);
-    type.Field("minDistance", &ShpereFist::minDistance);
-    type.Field("a", &ShpereFist::a);
-    type.Field("b", &ShpereFist::b);
-    type.Field("f", &ShpereFist::f);
-    type.Field("physicsBody", &ShpereFist::physicsBody);
-    type.Field("parentTransform", &ShpereFist::parentTransform);
-    type.Field("dist", &ShpereFist::dist);
-    type.Field("forceBoostFactor", &ShpereFist::forceBoostFactor);
-    type.Field("previousVelocity", &ShpereFist::previousVelocity);
+    type.ReadOnly("pullingSpeed", &ShpereFist::pullingSpeed);
+    type.ReadOnly("minDistance", &ShpereFist::minDistance);
+    type.ReadOnly("a", &ShpereFist::a);
+    type.ReadOnly("b", &ShpereFist::b);
+    type.ReadOnly("f", &ShpereFist::f);
+    type.ReadOnly("physicsBody", &ShpereFist::physicsBody);
+    type.ReadOnly("parentTransform", &ShpereFist::parentTransform);
+    type.ReadOnly("dist", &ShpereFist::dist);
+    type.ReadOnly("forceBoostFactor", &ShpereFist::forceBoostFactor);
+    type.ReadOnly("previousVelocity", &ShpereFist::previousVelocity);
     type.Operation("Pull", &ShpereFist::Pull);
     type.Operation("Punch", &ShpereFist::Punch);
     type.Operation("ResetPosition", &ShpereFist::ResetPosition);
@@ -102,9 +103,13 @@ void ShpereFist::BoostDamage(float factor, float time) {
 Sequence ShpereFist::BoostingDamage(float factor, float time) {
     BoosterHandler.Raise(true);
     dmgMultiplier *= factor;
+    // Also when the boost is cut short (the fist switched off or destroyed):
+    // a stopped boost never leaves its factor behind.
+    const CleanUp endBoost([this, factor] {
+        dmgMultiplier /= factor;
+        BoosterHandler.Raise(false);
+    });
     co_await WaitSeconds(time);
-    dmgMultiplier /= factor;
-    BoosterHandler.Raise(false);
 }
 
 }  // namespace ff

@@ -5,6 +5,7 @@
 #include "common/LevelEvents.hpp"
 #include "common/ProgressKeys.hpp"
 #include "economy/Coin.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -17,10 +18,10 @@ void CoinsManager::Describe(TypeBuilder<CoinsManager>& type) {
     type.Field("rewardText", &CoinsManager::rewardText);
     type.Field("multiplierText", &CoinsManager::multiplierText);
     type.Field("multipliedCoinsText", &CoinsManager::multipliedCoinsText);
-    type.Field("allCoins", &CoinsManager::allCoins);
-    type.Field("coinsOnLevel", &CoinsManager::coinsOnLevel);
-    type.Field("isMultiplied", &CoinsManager::isMultiplied);
-    type.Field("multiplier", &CoinsManager::multiplier);
+    type.ReadOnly("allCoins", &CoinsManager::allCoins);
+    type.ReadOnly("coinsOnLevel", &CoinsManager::coinsOnLevel);
+    type.ReadOnly("isMultiplied", &CoinsManager::isMultiplied);
+    type.ReadOnly("multiplier", &CoinsManager::multiplier);
     type.ReadOnly("MultipliedCoins", &CoinsManager::MultipliedCoins);
     // No pickup of the game gives a multiplier; a scene may still bind one.
     type.Operation("OnMultiplierPicked", &CoinsManager::OnMultiplierPicked);
@@ -28,7 +29,7 @@ void CoinsManager::Describe(TypeBuilder<CoinsManager>& type) {
 FF_REGISTER_COMPONENT(CoinsManager)
 
 int32_t CoinsManager::MultipliedCoins() const {
-    return static_cast<int32_t>(multiplier * static_cast<float>(coinsOnLevel));
+    return SaturatingInt(multiplier * static_cast<float>(coinsOnLevel));
 }
 
 void CoinsManager::BeforeFirstFrame() {
@@ -61,14 +62,14 @@ void CoinsManager::OnLevelFailed() {
 }
 
 void CoinsManager::OnLevelFinished() {
-    allCoins += coinsOnLevel;
+    allCoins = SaturatingAdd(allCoins, coinsOnLevel);
     if (coinsAllText) coinsAllText->text = std::to_string(allCoins);
     GetWorld().GetStore().SetInt(ProgressKeys::Coins, allCoins);
     coinsOnLevel = 0;
 }
 
 void CoinsManager::OnCoinCollected(int32_t) {
-    coinsOnLevel += 1;
+    coinsOnLevel = SaturatingAdd(coinsOnLevel, 1);
     if (coinsLevelText) coinsLevelText->text = std::to_string(coinsOnLevel);
 }
 

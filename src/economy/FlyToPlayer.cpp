@@ -10,8 +10,8 @@ namespace ff {
 void FlyToPlayer::Describe(TypeBuilder<FlyToPlayer>& type) {
     type.Field("delay", &FlyToPlayer::delay);
     type.Field("speed", &FlyToPlayer::speed);
-    type.Field("isStarted", &FlyToPlayer::isStarted);
-    type.Field("target", &FlyToPlayer::target);
+    type.ReadOnly("isStarted", &FlyToPlayer::isStarted);
+    type.ReadOnly("target", &FlyToPlayer::target);
 }
 FF_REGISTER_COMPONENT(FlyToPlayer)
 

@@ -5,6 +5,7 @@
 
 #include "common/ProgressKeys.hpp"
 #include "economy/ShopView.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 
@@ -20,9 +21,9 @@ void Shop::Describe(TypeBuilder<Shop>& type) {
     type.Field("speedPrice", &Shop::speedPrice);
     type.Field("forcePrice", &Shop::forcePrice);
     type.Field("shopView", &Shop::shopView);
-    type.Field("currentPriceList", &Shop::currentPriceList);
-    type.Field("curVariable", &Shop::curVariable);
-    type.Field("money", &Shop::money);
+    type.ReadOnly("currentPriceList", &Shop::currentPriceList);
+    type.ReadOnly("curVariable", &Shop::curVariable);
+    type.ReadOnly("money", &Shop::money);
     type.ReadOnly("prices", &Shop::PriceTable);
     type.Operation("Upgrade", static_cast<void (Shop::*)(int32_t)>(&Shop::Upgrade));
 }
@@ -94,7 +95,7 @@ void Shop::Upgrade(UpradableValue value) {
             UpgradeHandler.Raise(GetWorld(), value, ShopEvent::NoMoney);
         return;
     }
-    money -= currentPriceList[level];
+    money = SaturatingSub(money, currentPriceList[level]);  // a negative price adds
     store.SetInt(ProgressKeys::Money, money);
     curVariable += 1;
     store.SetInt(name, curVariable);

@@ -54,7 +54,8 @@ void ShopView::UpdateValues() {
             }
         }
         if (TextLabel* levelLabel = LabelAt(levelsTextFields, i))
-            levelLabel->text = "LVL " + std::to_string(level + 1);
+            levelLabel->text =
+                "LVL " + std::to_string(int64_t{level} + 1);  // a damaged store may hold the largest int
     }
 }
 

@@ -11,6 +11,7 @@
 #include "flow/EnemyTrigger.hpp"
 #include "flow/ScoreView.hpp"
 #include "flow/WinWindow.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "player/Player.hpp"
@@ -22,10 +23,10 @@ void LevelController::Describe(TypeBuilder<LevelController>& type) {
     type.Field("enemies", &LevelController::enemies);
     type.Field("player", &LevelController::player);
     type.Field("winMessage", &LevelController::winMessage);
-    type.Field("indx", &LevelController::indx);
-    type.Field("walkingComponent", &LevelController::walkingComponent);
-    type.Field("rewardForEnemies", &LevelController::rewardForEnemies);
-    type.Field("isFinished", &LevelController::isFinished);
+    type.ReadOnly("indx", &LevelController::indx);
+    type.ReadOnly("walkingComponent", &LevelController::walkingComponent);
+    type.ReadOnly("rewardForEnemies", &LevelController::rewardForEnemies);
+    type.ReadOnly("isFinished", &LevelController::isFinished);
     type.Operation("StartLevel", &LevelController::StartLevel);
     type.Operation("Lose", &LevelController::Lose);
 }
@@ -41,7 +42,7 @@ void LevelController::WhenActive() {
 }
 
 int32_t LevelController::Level() {
-    return GetWorld().GetStore().GetInt(ProgressKeys::LevelsComplete) + 1;
+    return SaturatingAdd(GetWorld().GetStore().GetInt(ProgressKeys::LevelsComplete), 1);
 }
 
 void LevelController::StartLevel() {
@@ -78,7 +79,7 @@ void LevelController::OnEnemyTrigger(SceneObject&) {
 void LevelController::OnEnemyDeath(SceneObject& obj) {
     const ShpereAI* ai = obj.GetComponent<ShpereAI>();
     if (!ai) return;  // the player's death goes through Lose
-    if (ai->Config()) rewardForEnemies += ai->Config()->Reward();
+    if (ai->Config()) rewardForEnemies = SaturatingAdd(rewardForEnemies, ai->Config()->Reward());
     NextEnemy();
 }
 

@@ -10,6 +10,7 @@
 #include "flow/Timer.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/core/MathHelpers.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/scene/World.hpp"
@@ -117,7 +118,7 @@ void RoundManager::EveryFrame() {
     // A debug key: the labels of this scene are not refreshed.
     if (GetWorld().GetKeyboard().WentDown(Key::F)) {
         ProgressStore& store = GetWorld().GetStore();
-        store.SetInt(ProgressKeys::Money, store.GetInt(ProgressKeys::Money) + kCheatMoney);
+        store.SetInt(ProgressKeys::Money, SaturatingAdd(store.GetInt(ProgressKeys::Money), kCheatMoney));
     }
 }
 
@@ -187,7 +188,7 @@ Sequence RoundManager::PauseBeforeLoadGameScene() {
 
 void RoundManager::OnEnemyTakeHit(Body&, int32_t dmg, Vec3) {
     if (!isRound) return;
-    SetScore(score + static_cast<int32_t>(scoreMultiplier * static_cast<float>(dmg)));
+    SetScore(SaturatingAdd(score, SaturatingInt(scoreMultiplier * static_cast<float>(dmg))));
 }
 
 void RoundManager::Win() {

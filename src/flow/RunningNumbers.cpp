@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/SceneObject.hpp"
 #include "platform/time/Time.hpp"
@@ -52,7 +53,7 @@ Sequence RunningNumbers::Run(int32_t startNum, int32_t endNum) {
         co_await NextFrame();
         t += GetTime().RealFrameTime();
         const float span = static_cast<float>(endNum) - static_cast<float>(startNum);
-        const auto v = static_cast<int32_t>(static_cast<float>(startNum) + span * std::min(t, 1.0f));
+        const int32_t v = SaturatingInt(static_cast<float>(startNum) + span * std::min(t, 1.0f));
         if (v != value) {
             value = v;
             if (TextLabel* label = TextMesh()) label->text = std::to_string(v);

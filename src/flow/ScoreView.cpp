@@ -4,6 +4,7 @@
 
 #include "combat/Body.hpp"
 #include "economy/Coin.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/SceneObject.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -31,7 +32,7 @@ void ScoreView::SetScore(int32_t value) {
 }
 
 void ScoreView::Add(int32_t value) {
-    SetScore(value + score);
+    SetScore(SaturatingAdd(score, value));
 }
 
 void ScoreView::Initialize(SceneObject& obj) {
@@ -42,7 +43,7 @@ void ScoreView::Initialize(SceneObject& obj) {
 }
 
 void ScoreView::OnEnemyTakeHit(Body&, int32_t dmg, Vec3) {
-    SetScore(score + static_cast<int32_t>(scoreMultiplier * static_cast<float>(dmg)));
+    SetScore(SaturatingAdd(score, SaturatingInt(scoreMultiplier * static_cast<float>(dmg))));
 }
 
 }  // namespace ff

@@ -5,6 +5,7 @@
 #include "common/ProgressKeys.hpp"
 #include "flow/RunningNumbers.hpp"
 #include "platform/animation/AnimationDriver.hpp"
+#include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -39,9 +40,13 @@ void WinWindow::ShowWindow(bool isWin, int32_t winScore, int32_t dmgScore, int32
     if (auto* image = GetObject().GetComponent<ImageWidget>()) image->color = isWin ? winColor : loseColor;
     const int32_t bonus = isWin ? timeScore : 0;  // a loss never pays for the time left
     StartSequence(Show(winScore, dmgScore, bonus));
-    totalScore = winScore + dmgScore + bonus;
+    totalScore = Total(winScore, dmgScore, bonus);
     money = GetWorld().GetStore().GetInt(ProgressKeys::Money);
     if (allCoins) allCoins->text = std::to_string(money);
+}
+
+int32_t WinWindow::Total(int32_t winScore, int32_t dmgScore, int32_t bonus) {
+    return SaturatingAdd(SaturatingAdd(winScore, dmgScore), bonus);
 }
 
 void WinWindow::PlayOn(const TextLabel* label, const char* state) {
@@ -63,20 +68,22 @@ Sequence WinWindow::Show(int32_t winScore, int32_t dmgScore, int32_t bonus) {
     co_await WaitRealSeconds(delay);
     if (totalLabel) totalLabel->Play("ShowText");
     co_await WaitRealSeconds(delay);
-    if (totalValue) totalValue->text = std::to_string(winScore + dmgScore + bonus);
+    if (totalValue) totalValue->text = std::to_string(Total(winScore, dmgScore, bonus));
     PlayOn(totalValue.Get(), "BumpText");
     if (buttontotalLabelNextLevel) buttontotalLabelNextLevel->SetActive(true);
 }
 
 void WinWindow::CollectScore() {
+    // Money near the limit stays at the limit rather than wrapping into a debt.
+    const int32_t collected = SaturatingAdd(money, totalScore);
     if (totalValue)
         if (auto* numbers = totalValue->GetObject().GetComponent<RunningNumbers>()) numbers->SetNumbers(0);
     if (allCoins)
         if (auto* numbers = allCoins->GetObject().GetComponent<RunningNumbers>())
-            numbers->SetNumbers(totalScore + money);
+            numbers->SetNumbers(collected);
     StartSequence(WaitBeforeNextLevelStarted());
     if (buttontotalLabelNextLevel) buttontotalLabelNextLevel->SetActive(false);
-    GetWorld().GetStore().SetInt(ProgressKeys::Money, totalScore + money);
+    GetWorld().GetStore().SetInt(ProgressKeys::Money, collected);
 }
 
 Sequence WinWindow::WaitBeforeNextLevelStarted() {

@@ -46,6 +46,7 @@ class WinWindow : public Component {
 
   private:
     Sequence Show(int32_t winScore, int32_t dmgScore, int32_t bonus);
+    static int32_t Total(int32_t winScore, int32_t dmgScore, int32_t bonus);
     static void PlayOn(const TextLabel* label, const char* state);
 
     int32_t totalScore = 0;

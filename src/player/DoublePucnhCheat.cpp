@@ -4,6 +4,7 @@
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/scene/World.hpp"
+#include "platform/sequence/CleanUp.hpp"
 
 namespace ff {
 
@@ -20,12 +21,18 @@ void DoublePucnhCheat::EveryFrame() {
 Sequence DoublePucnhCheat::Pulling(float time) {
     // Counts frame time, so a paused game holds the charge.
     float t = 0.0f;
+    // Cut short (switched off), the held fists are let go without a blow.
+    CleanUp letGo([this] {
+        if (fist1) fist1->Punch(0.0f);
+        if (fist2) fist2->Punch(0.0f);
+    });
     while (t < time) {
         t += FrameTime();
         if (fist1) fist1->Pull(kPullForce);
         if (fist2) fist2->Pull(kPullForce);
         co_await NextFrame();
     }
+    letGo.Dismiss();
     if (fist1) fist1->Punch(kPunchForce);
     if (fist2) fist2->Punch(kPunchForce);
 }

@@ -4,6 +4,7 @@
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/render/RenderViews.hpp"
 #include "platform/scene/SceneObject.hpp"
+#include "platform/sequence/CleanUp.hpp"
 
 namespace ff {
 
@@ -25,8 +26,11 @@ void FistTrail::OnPunch() {
 
 Sequence FistTrail::EnableTrail() {
     if (trail) trail->SetEmitting(true);
+    // Also when cut short: a fist switched off mid-trail does not trail for good.
+    const CleanUp stop([this] {
+        if (trail) trail->SetEmitting(false);
+    });
     co_await WaitSeconds(time);
-    if (trail) trail->SetEmitting(false);
 }
 
 }  // namespace ff

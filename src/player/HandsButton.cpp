@@ -15,7 +15,7 @@ void HandsButton::Describe(TypeBuilder<HandsButton>& type) {
     type.Field("leftFist", &HandsButton::leftFist);
     type.Field("enemy", &HandsButton::enemy);
     type.Field("player", &HandsButton::player);
-    type.Field("currentFist", &HandsButton::currentFist);
+    type.ReadOnly("currentFist", &HandsButton::currentFist);
     type.Field("pullForce", &HandsButton::pullForce);
     type.Field("punchForce", &HandsButton::punchForce);
     type.Field("joystick", &HandsButton::joystick);

@@ -9,6 +9,7 @@
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/World.hpp"
+#include "platform/sequence/CleanUp.hpp"
 #include "player/HandsButton.hpp"
 #include "player/UpgradeTable.hpp"
 
@@ -26,9 +27,9 @@ void Player::Describe(TypeBuilder<Player>& type) {
     type.Field("starsTemplate", &Player::starsTemplate);
     type.Field("sparksTemplate", &Player::sparksTemplate);
     type.Field("switchableComponents", &Player::switchableComponents);
-    type.Field("healthLvl", &Player::healthLvl);
-    type.Field("speedLvl", &Player::speedLvl);
-    type.Field("forceLvl", &Player::forceLvl);
+    type.ReadOnly("healthLvl", &Player::healthLvl);
+    type.ReadOnly("speedLvl", &Player::speedLvl);
+    type.ReadOnly("forceLvl", &Player::forceLvl);
     type.Operation("ResetGame", &Player::ResetGame);
     type.Operation("StartFight", &Player::StartFight);
     type.Operation("EndFight", &Player::EndFight);
@@ -115,9 +116,13 @@ Sequence Player::Stun() {
     if (rightHand) rightHand->Punch(0.0f);
     // Ends any pull in progress and stops touch input; the fists stay unblocked.
     if (handsButton) handsButton->SetEnabled(false);
+    // Also when the stun is cut short (the player switched off or destroyed).
+    const CleanUp recover([this] {
+        if (const UpgradeLevel* speed = Row(speedLvl); speed && body)
+            body->SetMovingSpeed(speed->MovingSpeed);
+        if (handsButton) handsButton->SetEnabled(true);
+    });
     co_await WaitRealSeconds(knockoutTime);
-    if (const UpgradeLevel* speed = Row(speedLvl); speed && body) body->SetMovingSpeed(speed->MovingSpeed);
-    if (handsButton) handsButton->SetEnabled(true);
 }
 
 void Player::SpawnEffects() {

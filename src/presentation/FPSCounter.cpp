@@ -12,8 +12,8 @@ namespace ff {
 
 void FPSCounter::Describe(TypeBuilder<FPSCounter>& type) {
     type.Field("frequency", &FPSCounter::frequency);
-    type.Field("fps", &FPSCounter::fps);
-    type.Field("style", &FPSCounter::style);
+    type.ReadOnly("fps", &FPSCounter::fps);
+    type.ReadOnly("style", &FPSCounter::style);
 }
 FF_REGISTER_COMPONENT(FPSCounter)
 

@@ -11,7 +11,7 @@ void SmoothStepCamera::Describe(TypeBuilder<SmoothStepCamera>& type) {
     type.Field("CameraFinishMoveHandler", &SmoothStepCamera::CameraFinishMoveHandler);
     type.Field("moveTime", &SmoothStepCamera::moveTime);
     type.Field("defaultCameraTransform", &SmoothStepCamera::defaultCameraTransform);
-    type.Field("currentTargetTransform", &SmoothStepCamera::currentTargetTransform);
+    type.ReadOnly("currentTargetTransform", &SmoothStepCamera::currentTargetTransform);
     type.Operation("SetNewCameraTransform",
                    static_cast<void (SmoothStepCamera::*)(Node*)>(&SmoothStepCamera::SetNewCameraTransform));
     type.Operation("SetNewCameraTransform",

@@ -8,7 +8,7 @@ namespace ff {
 
 void TriggerReaction::Describe(TypeBuilder<TriggerReaction>& type) {
     type.Field("boundEvent", &TriggerReaction::boundEvent);
-    type.Field("i", &TriggerReaction::i);
+    type.ReadOnly("i", &TriggerReaction::i);
 }
 FF_REGISTER_COMPONENT(TriggerReaction)
 

@@ -10,7 +10,7 @@ void TriggerWithBoundEvent::Describe(TypeBuilder<TriggerWithBoundEvent>& type) {
     type.Field("targetTag", &TriggerWithBoundEvent::targetTag);
     type.Field("delay", &TriggerWithBoundEvent::delay);
     type.Field("destroy", &TriggerWithBoundEvent::destroy);
-    type.Field("isTouched", &TriggerWithBoundEvent::isTouched);
+    type.ReadOnly("isTouched", &TriggerWithBoundEvent::isTouched);
 }
 FF_REGISTER_COMPONENT(TriggerWithBoundEvent)
 

@@ -4,6 +4,7 @@
 #include "platform/animation/AnimationDriver.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/SceneObject.hpp"
+#include "platform/sequence/CleanUp.hpp"
 #include "prototype/Fighter.hpp"
 #include "prototype/Fist.hpp"
 
@@ -37,9 +38,12 @@ void BodyCollider::TakeHit(float delay) {
 }
 
 Sequence BodyCollider::WaitForHurtGone(float delay) {
+    // Also when cut short: a fighter switched off while hurt is not hurt for good.
+    const CleanUp heal([this] {
+        isHurt = false;
+        if (fighter) fighter->SetIsHurt(false);
+    });
     co_await WaitSeconds(delay);
-    isHurt = false;
-    if (fighter) fighter->SetIsHurt(false);
 }
 
 }  // namespace ff

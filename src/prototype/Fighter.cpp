@@ -19,7 +19,7 @@ void Fighter::Describe(TypeBuilder<Fighter>& type) {
     type.Field("compas", &Fighter::compas);
     type.Field("isHurt", &Fighter::isHurt);
     type.ReadOnly("currentStateName", &Fighter::CurrentStateName);
-    type.Field("IsIdle", &Fighter::IsIdle);
+    type.ReadOnly("IsIdle", &Fighter::IsIdle);
     type.Operation("Punch", &Fighter::Punch);
     type.Operation("BodyJabCross", &Fighter::BodyJabCross);
     type.Operation("Hook", &Fighter::Hook);

@@ -10,9 +10,9 @@ void Platform::Describe(TypeBuilder<Platform>& type) {
     type.Field("amplitude", &Platform::amplitude);
     type.Field("joystick", &Platform::joystick);
     type.Field("sideSpeed", &Platform::sideSpeed);
-    type.Field("top", &Platform::top);
-    type.Field("down", &Platform::down);
-    type.Field("direction", &Platform::direction);
+    type.ReadOnly("top", &Platform::top);
+    type.ReadOnly("down", &Platform::down);
+    type.ReadOnly("direction", &Platform::direction);
     type.Operation("Move", &Platform::Move);
 }
 FF_REGISTER_COMPONENT(Platform)

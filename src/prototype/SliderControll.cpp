@@ -11,7 +11,7 @@ namespace ff {
 void SliderControll::Describe(TypeBuilder<SliderControll>& type) {
     type.Field("fighter", &SliderControll::fighter);
     type.Field("slider", &SliderControll::slider);
-    type.Field("pos", &SliderControll::pos);
+    type.ReadOnly("pos", &SliderControll::pos);
 }
 FF_REGISTER_COMPONENT(SliderControll)
 

@@ -277,6 +277,42 @@ TEST(ShpereAIKnockout, AHitBeforeAnyFistWasChosenThrowsNothingAndStillStuns) {
     EXPECT_NEAR(Distance(a.right->GetNode().WorldPosition(), rest), 0.0f, 1e-3f) << "nothing was thrown";
 }
 
+struct OffOnCase {
+    const char* when;
+    bool knockedOut;  // switched off while knocked out, else while charging
+    float seconds;    // into the frame
+};
+
+TEST(ShpereAIOffAndOn, SwitchedOffMidActionItWalksAndPunchesAgainLikeAFreshOne) {
+    const OffOnCase cases[] = {
+        {"in its start-up wait", false, 0.1f}, {"mid-charge", false, -1.0f}, {"knocked out", true, 0.3f}};
+    for (const OffOnCase& c : cases) {
+        SCOPED_TRACE(c.when);
+        ArenaSetup setup;
+        setup.enemyAt = {0, 0, 8};  // far out: a free opponent walks in
+        setup.config = {{"attackSpeed", 2}, {"pullForce", 0.3},       {"minPull", 0.9},
+                        {"maxPull", 0.9},   {"knockoutDmgLimit", 10}, {"knockoutTime", 5.0}};
+        AiArena a(setup);
+        ASSERT_TRUE(a.loaded) << a.FirstLogLine();
+        if (c.seconds < 0.0f) {
+            ASSERT_TRUE(a.world.RunUntil([&] { return a.Charging() != nullptr; }, 2.0f));
+        } else {
+            a.world.RunFor(c.seconds);
+        }
+        if (c.knockedOut) a.body->TakeHitHandler.Raise(*a.body, 10, Vec3{});
+        a.world.Step(kFrame);
+        a.enemy->SetActive(false);
+        a.world.Step(kFrame);
+        a.enemy->SetActive(true);
+        EXPECT_FALSE(a.ai->IsActing()) << "nothing runs: it is free to choose";
+        const Vec3 back = a.EnemyAt();
+        a.world.RunFor(0.2f);
+        EXPECT_LT(a.EnemyAt().z, back.z - 0.1f) << "walks in again";
+        EXPECT_TRUE(a.ai->IsActing());
+        EXPECT_TRUE(a.world.RunUntil([&] { return Held(a) != nullptr; }, 0.5f)) << "and charges again";
+    }
+}
+
 TEST(ShpereAITime, FrozenTimeRunsTheRealWaitsButMovesAndPullsNothing) {
     ArenaSetup setup;
     setup.enemyAt = {0, 0, 8};

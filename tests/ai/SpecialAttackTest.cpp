@@ -273,6 +273,24 @@ TEST_F(SpinTest, StopAttackAtAnyPointPutsTheOpponentBackInOrder) {
     }
 }
 
+TEST_F(SpinTest, SwitchedOffMidSpinTheOpponentComesBackInOrderWithItsFistsUnboosted) {
+    Build(0.5f);
+    const float multiplier = arena->right->dmgMultiplier;
+    Start();
+    arena->world.RunFor(0.2f);
+    ASSERT_FLOAT_EQ(arena->left->dmgMultiplier, multiplier * 2);
+    arena->enemy->SetActive(false);
+    arena->enemy->SetActive(true);
+    ExpectInOrder("switched on again");
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE(arena->ai->IsPaused());
+    EXPECT_FLOAT_EQ(arena->right->dmgMultiplier, multiplier);
+    EXPECT_FLOAT_EQ(arena->left->dmgMultiplier, multiplier);
+    arena->world.RunFor(1.0f);
+    ExpectInOrder("and nothing of the spin goes on");
+    EXPECT_FLOAT_EQ(arena->left->dmgMultiplier, multiplier);
+}
+
 TEST_F(SpinTest, ASpinOfNoLengthStillCallsBackOnlyAfterStartAttackReturned) {
     Build(0.0f);
     Start();

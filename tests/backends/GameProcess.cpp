@@ -25,15 +25,9 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-}  // namespace
-
-GameRun RunGame(const std::vector<std::string>& args, const Environment& env, int timeoutSeconds) {
-    return RunGameAndSignal(args, env, {}, 0, 0, timeoutSeconds);
-}
-
-GameRun RunGameAndSignal(const std::vector<std::string>& args, const Environment& env,
-                         const std::function<bool()>& ready, int delayMs, int signalNumber,
-                         int timeoutSeconds) {
+GameRun Launch(const std::vector<std::string>& args, const Environment& env,
+               const std::function<bool()>& ready, int delayMs, int signalNumber, int timeoutSeconds,
+               bool unprivileged) {
     TempFolder logs;
     const std::string outPath = logs / "out.txt";
     const std::string errPath = logs / "err.txt";
@@ -65,6 +59,7 @@ GameRun RunGameAndSignal(const std::vector<std::string>& args, const Environment
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -93,6 +88,23 @@ GameRun RunGameAndSignal(const std::vector<std::string>& args, const Environment
     run.out = ReadFile(outPath);
     run.err = ReadFile(errPath);
     return run;
+}
+
+}  // namespace
+
+GameRun RunGame(const std::vector<std::string>& args, const Environment& env, int timeoutSeconds) {
+    return Launch(args, env, {}, 0, 0, timeoutSeconds, false);
+}
+
+GameRun RunGameAndSignal(const std::vector<std::string>& args, const Environment& env,
+                         const std::function<bool()>& ready, int delayMs, int signalNumber,
+                         int timeoutSeconds) {
+    return Launch(args, env, ready, delayMs, signalNumber, timeoutSeconds, false);
+}
+
+GameRun RunGameUnprivileged(const std::vector<std::string>& args, const Environment& env,
+                            int timeoutSeconds) {
+    return Launch(args, env, {}, 0, 0, timeoutSeconds, true);
 }
 
 TempFolder::TempFolder() {

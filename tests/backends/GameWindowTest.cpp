@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "GameProcess.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/store/sqlite/SqliteProgressStore.hpp"
 #include "platform/testing/TestWorld.hpp"
 
 namespace ff {
@@ -25,6 +27,7 @@ using ff::TestWorld;
 using test::Environment;
 using test::GameRun;
 using test::RunGame;
+using test::RunGameUnprivileged;
 using test::TempFolder;
 
 class Png {
@@ -111,10 +114,10 @@ float Peak(const std::string& rawFloats) {
 
 TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithSound) {
     TempFolder dir;
-    // Steps at seconds of game time, so the fight runs alike at any frame rate
-    // (the opponent's moves are timed in seconds too): the release comes fully
-    // charged, after half a second of pulling, and the throw glances off the
-    // opponent's guard into its body. The enemy stands straight ahead, so the
+    // At a fixed step every frame is 1/60 s of game time however long it takes
+    // to draw, so this is the same fight on a fast machine and on a loaded one:
+    // the release comes fully charged, after half a second of pulling, and the
+    // throw glances off the opponent's guard into its body. The enemy stands straight ahead, so the
     // press takes the left fist; (270, 700) lies on the punch area, the lower
     // half of the window.
     dir.Write("input.json", R"([
@@ -133,7 +136,7 @@ TEST(GameWindow, APressHeldThroughSdlPullsTheFistBackAndItsReleaseLandsAHitWithS
                        {"SDL_DISKAUDIOFILE", dir / "sound.raw"},
                        {"FF_TEST_INPUT", dir / "input.json"},
                        kNoDriverLeakReport};
-    const GameRun run = RunGame({"--scene", "Fight", "--data-dir", dir / "data"}, env);
+    const GameRun run = RunGame({"--scene", "Fight", "--fixed-step", "--data-dir", dir / "data"}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const Png before(dir / "before.png");
@@ -184,8 +187,8 @@ TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
     ])");
     Environment env = Offscreen();
     env.emplace_back("FF_TEST_INPUT", dir / "input.json");
-    const GameRun run =
-        RunGame({"--scene", "Fight", "--show-fps", "--mute", "--data-dir", dir / "data"}, env);
+    const GameRun run = RunGame(
+        {"--scene", "Fight", "--fixed-step", "--show-fps", "--mute", "--data-dir", dir / "data"}, env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Png early(dir / "early.png");
     const Png shown(dir / "shown.png");
@@ -208,6 +211,55 @@ TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
     EXPECT_EQ(shot.Width(), 360);
     EXPECT_EQ(shot.Height(), 640);
     EXPECT_GT(shot.DistinctColours(), 200u);
+}
+
+TEST(GameWindow, ARunThatCannotSaveSaysSoAlongTheBottomOfTheWindow) {
+    namespace fs = std::filesystem;
+    TempFolder dir;
+    // Shots and folders an unprivileged game may write or read.
+    fs::create_directories(dir / "shots");
+    fs::permissions(dir / "shots", fs::perms::all);
+    auto shoot = [&](const std::string& name, const std::string& data, bool unprivileged) {
+        const std::vector<std::string> args = {"--scene",  "Fight", "--screenshot", dir / "shots/" + name,
+                                               "--frames", "3",     "--mute",       "--data-dir",
+                                               data};
+        const GameRun run =
+            unprivileged ? RunGameUnprivileged(args, Offscreen()) : RunGame(args, Offscreen());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run;
+    };
+    shoot("saving.png", dir / "saving", false);
+
+    RecordingLog log;
+    auto otherGame = SqliteProgressStore::Open(dir / "busy/progress.db", log);  // holds the folder
+    ASSERT_TRUE(otherGame);
+    const GameRun busy = shoot("busy.png", dir / "busy", false);
+    otherGame.reset();
+    EXPECT_NE(busy.err.find("another running game saves into"), std::string::npos) << busy.err;
+
+    {
+        auto saved = SqliteProgressStore::Open(dir / "readonly/progress.db", log);
+        ASSERT_TRUE(saved);
+        saved->SetInt("Money", 700);
+    }
+    fs::permissions(dir / "readonly", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    const GameRun readOnly = shoot("readonly.png", dir / "readonly", true);
+    fs::permissions(dir / "readonly", fs::perms::owner_all);
+    EXPECT_NE(readOnly.err.find("cannot be written"), std::string::npos) << readOnly.err;
+    EXPECT_NE(readOnly.err.find("the 1 saved values"), std::string::npos)
+        << "it read the folder: " << readOnly.err;
+
+    // The note's panel sits along the bottom edge, below the hint (540x960).
+    const Png saving(dir / "shots/saving.png");
+    const Png inUse(dir / "shots/busy.png");
+    const Png unwritable(dir / "shots/readonly.png");
+    ASSERT_EQ(inUse.Width(), 540);
+    ASSERT_EQ(unwritable.Width(), 540);
+    EXPECT_GT(inUse.DifferentPixels(saving, 80, 918, 380, 36), 5000);
+    EXPECT_GT(unwritable.DifferentPixels(saving, 80, 918, 380, 36), 5000);
+    EXPECT_GT(unwritable.DifferentPixels(inUse, 80, 918, 380, 36), 300) << "each says why";
 }
 
 // Below scale 1 the world is drawn smaller and stretched to the window; the

@@ -192,6 +192,44 @@ TEST(ScriptedRun, TheGameOpensTheLoaderWhichPicksTheLevelOfTheSavedProgress) {
     }
 }
 
+TEST(ScriptedRun, ASecondGameOnTheDataFolderPlaysOnItsProgressButSavesNothingAndSaysSo) {
+    TempFolder dir;
+    dir.Write("cheat.json", R"([
+        {"frame": 5, "do": "keyDown", "key": "F"}, {"frame": 6, "do": "keyUp", "key": "F"},
+        {"frame": 7, "do": "keyDown", "key": "F"}, {"frame": 8, "do": "keyUp", "key": "F"},
+        {"frame": 10, "do": "dump"}, {"frame": 10, "do": "end"}])");
+    const std::vector<std::string> args = {"--headless",  "--script",   dir / "cheat.json", "--scene",
+                                           "SimpleScene", "--data-dir", dir / "data"};
+    RecordingLog log;
+    auto first = SqliteProgressStore::Open(dir / "data/progress.db", log);
+    ASSERT_TRUE(first);
+    first->SetInt("Money", 1000);
+
+    const GameRun second = RunGame(args);  // while this test, the first game, holds the folder
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.err.find("Progress is not saved in this run: another running game saves into"),
+              std::string::npos)
+        << second.err;
+    const std::vector<json> dumps = JsonLines(second.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["store"]["Money"], 11000) << "it played on the saved 1000";
+    first->SetInt("Coins", 3);
+    first.reset();
+    {
+        auto reopened = SqliteProgressStore::Open(dir / "data/progress.db", log);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->GetInt("Money"), 1000) << "the second game wrote nothing";
+        EXPECT_EQ(reopened->GetInt("Coins"), 3);
+    }
+
+    const GameRun alone = RunGame(args);  // the folder is free again: this run saves
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_EQ(alone.err.find("not saved"), std::string::npos) << alone.err;
+    auto reopened = SqliteProgressStore::Open(dir / "data/progress.db", log);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetInt("Money"), 11000);
+}
+
 struct BadScript {
     const char* text;
     const char* message;  // expected in the error after the file name

@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -126,6 +127,16 @@ std::string ForeignDatabaseBytes(const TempDir& dir) {
     return ReadFile(path);
 }
 
+// A database made by hand: `sql` run on a fresh file.
+std::string DatabaseBytes(const TempDir& dir, const std::string& name, const char* sql) {
+    const std::string path = (dir / name).string();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadFile(path);
+}
+
 TEST(SqliteProgressStore, DamagedFileIsMovedAsideAndPlayStartsEmpty) {
     TempDir dir;
     const std::string valid = ValidStoreBytes(dir);
@@ -144,6 +155,25 @@ TEST(SqliteProgressStore, DamagedFileIsMovedAsideAndPlayStartsEmpty) {
         {"truncated", valid.substr(0, valid.size() / 2), false},
         {"damaged pages", damagedPage, false},
         {"foreign table", ForeignDatabaseBytes(dir), false},
+        // Our columns, but every write would fail at prepare (no key to upsert on).
+        {"no primary key",
+         DatabaseBytes(
+             dir, "nokey.db",
+             "CREATE TABLE progress (key TEXT, value INTEGER); INSERT INTO progress VALUES ('Money', 5)"),
+         false},
+        // Would read 5000000000 as 705032704 and "two" as 0.
+        {"untyped values",
+         DatabaseBytes(dir, "untyped.db",
+                       "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                       "INSERT INTO progress VALUES ('Money', 5000000000), ('Coins', 'two')"),
+         false},
+        {"no range check",
+         DatabaseBytes(dir, "unchecked.db",
+                       "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT;"
+                       "INSERT INTO progress VALUES ('Money', 5000000000)"),
+         false},
+        {"a view of that name",
+         DatabaseBytes(dir, "view.db", "CREATE VIEW progress AS SELECT 'Money' AS key, 5 AS value"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +224,140 @@ TEST(SqliteProgressStore, UnusableFolderGivesNullAndAnErrorLine) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_NE(log.Lines()[0].text.find("plain-file"), std::string::npos);
+}
+
+std::string Lines(const RecordingLog& log) {
+    std::string all;
+    for (const LogLine& line : log.Lines())
+        all += line.text + "\n";
+    return all;
+}
+
+TEST(SqliteProgressStore, ASecondStoreOnTheFolderReadsTheProgressButSavesNothingAndSaysSo) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    RecordingLog firstLog;
+    auto first = SqliteProgressStore::Open(path, firstLog);
+    ASSERT_NE(first, nullptr) << Errors(firstLog);
+    EXPECT_EQ(first->State(), SqliteProgressStore::SaveState::Saving);
+    first->SetInt("Money", 300);
+
+    RecordingLog secondLog;
+    auto second = SqliteProgressStore::Open(path, secondLog);
+    ASSERT_NE(second, nullptr) << Errors(secondLog);
+    EXPECT_EQ(second->State(), SqliteProgressStore::SaveState::FolderInUse);
+    EXPECT_EQ(second->GetInt("Money"), 300) << "plays on what is saved";
+    ASSERT_EQ(secondLog.Lines().size(), 1u) << Lines(secondLog);
+    EXPECT_NE(secondLog.Lines()[0].text.find("Progress is not saved in this run: another running game"),
+              std::string::npos)
+        << Lines(secondLog);
+    second->SetInt("Money", 5300);  // the F key in the second game
+    second->SetInt("Coins", 4);
+    EXPECT_EQ(second->GetInt("Money"), 5300) << "kept for this run";
+    EXPECT_EQ(secondLog.Lines().size(), 2u) << "the first unsaved change is told once: " << Lines(secondLog);
+    first->SetInt("Money", 450);  // the first game goes on saving
+    second.reset();
+    first.reset();
+
+    RecordingLog log;
+    auto reopened = SqliteProgressStore::Open(path, log);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->State(), SqliteProgressStore::SaveState::Saving) << "the lock went with the first";
+    EXPECT_EQ(reopened->All(), (std::map<std::string, int32_t>{{"Money", 450}}));
+    EXPECT_TRUE(log.Lines().empty()) << Lines(log);
+}
+
+// Runs `body` in a child process that cannot write where root could: as the
+// unprivileged user "nobody" when the tests run as root. Returns the body's
+// exit code (0: its checks passed) and what it wrote to the pipe.
+int InUnprivilegedChild(const std::function<int(std::string&)>& body, std::string& said) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        close(pipeFds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        std::string text;
+        const int code = body(text);
+        if (write(pipeFds[1], text.data(), text.size()) < 0) _exit(91);
+        _exit(code);
+    }
+    close(pipeFds[1]);
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct PermissionCase {
+    const char* what;
+    fs::perms folder;
+    fs::perms file;
+    fs::perms lock;  // the lock file beside it
+    bool saves;
+};
+
+TEST(SqliteProgressStore, AReadOnlyFolderOrFileIsReadAndNothingIsSaved) {
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const PermissionCase cases[] = {
+        {"read-only folder", readable | enterable, readable, readable, false},
+        // SQLite would open the file for writing and fail at its first journal.
+        {"read-only folder, writable files", readable | enterable, fs::perms::all, fs::perms::all, false},
+        {"read-only file", fs::perms::all, readable, readable, false},
+        {"lock file left by another user", fs::perms::all, fs::perms::all, readable, true},
+    };
+    for (const PermissionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = (dir / "progress.db").string();
+        {
+            RecordingLog log;
+            auto store = SqliteProgressStore::Open(path, log);
+            ASSERT_NE(store, nullptr);
+            store->SetInt("Money", 1250);
+            store->SetInt("Tutorial", 1);
+        }  // closed in WAL mode: a read-only folder gets no shared-memory file
+        const std::string before = ReadFile(path);
+        fs::permissions(path + ".lock", c.lock);
+        fs::permissions(path, c.file);
+        fs::permissions(dir.Path(), c.folder);
+
+        std::string said;
+        const int code = InUnprivilegedChild(
+            [&](std::string& text) {
+                RecordingLog log;
+                auto store = SqliteProgressStore::Open(path, log);
+                text = Lines(log);
+                if (store == nullptr) return 1;
+                const auto expected = c.saves ? SqliteProgressStore::SaveState::Saving
+                                              : SqliteProgressStore::SaveState::ReadOnly;
+                if (store->State() != expected) return 2;
+                if (store->All() != std::map<std::string, int32_t>{{"Money", 1250}, {"Tutorial", 1}})
+                    return 3;
+                store->SetInt("Money", 6250);
+                if (store->GetInt("Money") != 6250) return 4;
+                text = Lines(log);
+                return log.Lines().size() == (c.saves ? 0u : 2u) ? 0 : 5;
+            },
+            said);
+        fs::permissions(dir.Path(), fs::perms::owner_all);
+        EXPECT_EQ(code, 0) << said;
+        if (c.saves) {
+            RecordingLog log;
+            auto store = SqliteProgressStore::Open(path, log);
+            ASSERT_NE(store, nullptr);
+            EXPECT_EQ(store->GetInt("Money"), 6250);
+            continue;
+        }
+        EXPECT_NE(said.find("Progress is not saved in this run: "), std::string::npos) << said;
+        EXPECT_NE(said.find("cannot be written"), std::string::npos) << said;
+        EXPECT_TRUE(ReadFile(path) == before) << "nothing was written";
+    }
 }
 
 TEST(DataDirectory, DefaultFolderIsCreatedUnderTheUserDataFolder) {

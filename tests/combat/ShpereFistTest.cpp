@@ -188,6 +188,35 @@ TEST_F(ShpereFistTest, RecordedVelocityCarriesTheMultiplierAndOverlappingBoosts)
     EXPECT_EQ(events->boosts, (std::vector<bool>{true, true, false, false}));
 }
 
+TEST_F(ShpereFistTest, ABoostCutShortBySwitchingTheFistOffOrDestroyingItDividesItsFactorBack) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "switched off and on");
+        world = std::make_unique<TestWorld>();
+        FistSetup setup;
+        setup.dmgMultiplier = 1.5f;
+        Build(setup);
+        rig.fist->BoostDamage(2.0f, 0.5f);
+        world->RunFor(0.2f);
+        ASSERT_FLOAT_EQ(rig.fist->dmgMultiplier, 3.0f);
+        if (destroy) {
+            (*world)->Destroy(*rig.object);
+            world->Step(kFrame);
+            EXPECT_EQ(events->boosts, (std::vector<bool>{true, false}));
+            continue;
+        }
+        rig.object->SetActive(false);
+        rig.object->SetActive(true);
+        EXPECT_FLOAT_EQ(rig.fist->dmgMultiplier, 1.5f);
+        EXPECT_EQ(events->boosts, (std::vector<bool>{true, false}));
+        world->RunFor(0.5f);
+        EXPECT_FLOAT_EQ(rig.fist->dmgMultiplier, 1.5f) << "divided once";
+        rig.fist->BoostDamage(2.0f, 0.1f);  // and boosts as a fresh fist does
+        EXPECT_FLOAT_EQ(rig.fist->dmgMultiplier, 3.0f);
+        world->RunFor(0.15f);
+        EXPECT_FLOAT_EQ(rig.fist->dmgMultiplier, 1.5f);
+    }
+}
+
 TEST_F(ShpereFistTest, AHarmlessFistRecordsNoVelocity) {
     FistSetup setup;
     setup.dmgMultiplier = 0.0f;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "platform/core/MathHelpers.hpp"
+#include "platform/core/Saturating.hpp"
 
 namespace ff {
 namespace {
@@ -69,6 +73,28 @@ TEST(WrapIndex, NonNegativeRemainder) {
     EXPECT_EQ(WrapIndex(-1, 3), 2);
     EXPECT_EQ(WrapIndex(-3, 3), 0);
     EXPECT_EQ(WrapIndex(5, 3), 2);
+}
+
+TEST(Saturating, SumsAndTruncationsStopAtTheInt32Limits) {
+    EXPECT_EQ(SaturatingAdd(INT32_MAX - 80, 149), INT32_MAX);
+    EXPECT_EQ(SaturatingAdd(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(SaturatingAdd(INT32_MAX, INT32_MIN), -1);
+    EXPECT_EQ(SaturatingSub(INT32_MAX - 5, -10), INT32_MAX);
+    EXPECT_EQ(SaturatingSub(INT32_MIN + 1, 2), INT32_MIN);
+    EXPECT_EQ(SaturatingSub(100, 30), 70);
+    const std::pair<float, int32_t> truncations[] = {
+        {7.9f, 7},
+        {-7.9f, -7},
+        {2147483520.0f, 2147483520},  // the largest float below 2^31 still fits
+        {2147483648.0f, INT32_MAX},
+        {1e30f, INT32_MAX},
+        {-2147483648.0f, INT32_MIN},
+        {-1e30f, INT32_MIN},
+        {INFINITY, INT32_MAX},
+        {NAN, 0},
+    };
+    for (const auto& [value, expected] : truncations)
+        EXPECT_EQ(SaturatingInt(value), expected) << value;
 }
 
 }  // namespace

@@ -272,6 +272,29 @@ TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
     EXPECT_TRUE(world.SceneRoots().empty());
 }
 
+TEST_F(LoaderTest, ASceneThatSetsDerivedStateFailsNamingTheField) {
+    // Measured, looked up or copied by the component itself: a scene value
+    // would only be overwritten, or leave the component in a wrong state.
+    const std::pair<const char*, const char*> derived[] = {
+        {"ShpereFist", "a"},           {"ShpereFist", "b"},
+        {"ShpereFist", "f"},           {"ShpereFist", "dist"},
+        {"ShpereFist", "physicsBody"}, {"ShpereFist", "previousVelocity"},
+        {"ShpereFist", "minDistance"}, {"Shop", "money"},
+        {"Shop", "currentPriceList"},  {"Shop", "curVariable"},
+        {"ShpereAI", "isPaused"},      {"Player", "speedLvl"},
+        {"HealthComponent", "health"}, {"CoinsManager", "allCoins"},
+        {"LevelController", "indx"},
+    };
+    for (const auto& [type, field] : derived) {
+        const std::string error = Build(std::string(R"({"objects": [{"components": [{"type": ")") + type +
+                                        R"(", ")" + field + R"(": 0}]}]})");
+        const std::string expected =
+            std::string("/objects/0/components/0/") + field + ": \"" + field + "\" is read-only";
+        EXPECT_NE(error.find(expected), std::string::npos) << type << "." << field << "\n got: " << error;
+    }
+    EXPECT_TRUE(world.SceneRoots().empty());
+}
+
 // A key names one asset of one type: asked for as another type it is a load
 // error, whether or not it was loaded before and wherever it is asked for.
 TEST_F(LoaderTest, AnAssetAskedForAsAnotherTypeIsALoadErrorNamingKeyAndBothTypes) {

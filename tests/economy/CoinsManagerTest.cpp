@@ -58,6 +58,21 @@ TEST_F(CoinsManagerTest, AWonLevelAddsOneForEachPickedCoinToTheSavedTotal) {
     EXPECT_EQ(coins->MultipliedCoins(), 0);  // no multiplier was picked
 }
 
+TEST(CoinsManagerLimit, ASavedTotalNearTheLimitStopsThere) {
+    WalkingLevel w;
+    w.world.Store().SetInt(ProgressKeys::Coins, INT32_MAX - 1);
+    ASSERT_TRUE(w.Load(0, R"([{"PlayerPoint": "#point1"}])")) << test::LastError(w.world);
+    w.level->StartLevel();
+    for (int i = 0; i < 3; ++i) {
+        auto& coin = w.world->CreateObject("Coin").AddComponent<Coin>();
+        coin.value = 1;
+        coin.Collect(*w.player);
+    }
+    w.Kill("Enemy1");
+    ASSERT_TRUE(w.world.RunUntil([&] { return w.Shown(); }, 3.0f));
+    EXPECT_EQ(w.world.Store().GetInt(ProgressKeys::Coins), INT32_MAX);
+}
+
 TEST_F(CoinsManagerTest, ALostLevelDropsItsCoinsAndSavesNothing) {
     w.level->StartLevel();
     Pick(4, 5);

@@ -182,12 +182,14 @@ TEST_F(ShopTest, ANumberThatIsNoValueLogsOneLineAndChangesNothing) {
 TEST_F(ShopTest, AStoredLevelAtOrBeyondItsListShowsMaxAtOnce) {
     world.Store().SetInt(ProgressKeys::HealthLevel, 7);
     world.Store().SetInt(ProgressKeys::SpeedLevel, 1);
+    world.Store().SetInt(ProgressKeys::ForceLevel, INT32_MAX);  // a damaged store
     Load(100);
     EXPECT_EQ(Label("HealthPrice"), "Max");
     EXPECT_EQ(Label("HealthLevel"), "LVL 8");
     EXPECT_FALSE(Buyable("BuyHealth"));
     EXPECT_EQ(Label("SpeedPrice"), "Max");
     EXPECT_EQ(Label("SpeedLevel"), "LVL 2");
+    EXPECT_EQ(Label("ForceLevel"), "LVL 2147483648");
 }
 
 TEST(MoneyView, ShowsTheStoredMoneyFromTheFirstFrameAndWhatSetMoneyIsGiven) {

@@ -271,6 +271,13 @@ TEST_F(RoundManagerTest, KeyFAddsFiveThousandToTheStoredMoneyOnly) {
     world->Step(kFrame);
     EXPECT_EQ(world->Store().GetInt(ProgressKeys::Money), 5120);
     EXPECT_EQ(round->Money(), 120);
+
+    world->Store().SetInt(ProgressKeys::Money, INT32_MAX - 100);
+    world->KeyDown(Key::F);
+    world->Step(kFrame);
+    world->KeyUp(Key::F);
+    world->Step(kFrame);
+    EXPECT_EQ(world->Store().GetInt(ProgressKeys::Money), INT32_MAX) << "stops at the limit";
 }
 
 TEST_F(RoundManagerTest, WinningTheTutorialMarksItDoneAndLoadsTheRoundSceneAfterTwoAndAHalfSeconds) {

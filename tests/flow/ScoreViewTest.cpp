@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "combat/Body.hpp"
 #include "economy/Coin.hpp"
 #include "flow/ScoreView.hpp"
@@ -53,6 +56,19 @@ TEST_F(ScoreViewTest, HitsOnTheCurrentEnemyScoreTruncatedAndCoinsAddTheirValue) 
     EXPECT_EQ(view->Score(), 17);
     view->Add(-30);
     EXPECT_EQ(text->text, "-13");
+
+    // Coins worth the limit and a huge multiplied hit stop there, both ways.
+    coin.value = INT32_MAX;
+    view->Add(INT32_MAX);
+    EXPECT_EQ(view->Score(), INT32_MAX - 13);
+    view->Add(INT32_MAX);
+    EXPECT_EQ(view->Score(), INT32_MAX);
+    view->scoreMultiplier = 1e30f;
+    Hit(second, 1);
+    EXPECT_EQ(text->text, std::to_string(INT32_MAX));
+    view->SetScore(INT32_MIN + 1);
+    view->Add(-5);
+    EXPECT_EQ(view->Score(), INT32_MIN);
 }
 
 }  // namespace

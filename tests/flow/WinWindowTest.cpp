@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "common/ProgressKeys.hpp"
@@ -141,6 +142,38 @@ TEST_F(WinWindowTest, CollectingStoresTheMoneyRunsTheNumbersAndLoadsTheLoaderSce
     EXPECT_EQ(world->ActiveSceneName(), "Result");
     world.RunFor(0.5f);
     EXPECT_EQ(world->ActiveSceneName(), "SceneManager");
+}
+
+struct LimitCase {
+    const char* what;
+    int32_t money;
+    int32_t reward, damage, bonus;
+    int32_t total;  // shown and collected
+    int32_t stored;
+};
+
+TEST_F(WinWindowTest, SumsNearThe32BitLimitStopAtItInsteadOfWrappingIntoADebt) {
+    constexpr int32_t kMax = INT32_MAX;
+    const LimitCase cases[] = {
+        {"money near the limit", kMax - 80, 100, 37, 12, 149, kMax},
+        {"a reward at the limit", 500, kMax, 37, 12, kMax, kMax},
+        {"a large negative damage score", 500, INT32_MIN, -1, 0, INT32_MIN, INT32_MIN + 500},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(world.LoadScene("Result")) << test::LastError(world);
+        world.Step(kFrame);
+        window = world->FindFirst<WinWindow>(true);
+        world.Store().SetInt(ProgressKeys::Money, c.money);
+        window->ShowWindow(true, c.reward, c.damage, c.bonus);
+        world.RunFor(1.9f);
+        EXPECT_EQ(window->TotalScore(), c.total);
+        EXPECT_EQ(Label("TotalValue").text, std::to_string(c.total));
+        Click(540, 960);
+        EXPECT_EQ(world.Store().GetInt(ProgressKeys::Money), c.stored);
+        world.RunFor(1.2f + kFrame);
+        EXPECT_EQ(Label("Coins").text, std::to_string(c.stored)) << "the money runs up to what is stored";
+    }
 }
 
 struct NumberRun {

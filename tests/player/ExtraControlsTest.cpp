@@ -123,6 +123,40 @@ TEST(DoublePucnhCheat, PullsBothFistsForASecondOfGameTimeThenThrowsBoth) {
     EXPECT_GT(right.body->Velocity().z, 20.0f);
 }
 
+TEST(DoublePucnhCheat, SwitchedOffMidPullItLetsBothFistsGoWithoutABlow) {
+    TestWorld world;
+    FistRig right = FistAt(world.GetWorld(), 0.4f);
+    FistRig left = FistAt(world.GetWorld(), -0.4f);
+    SceneObject& o = world->CreateObject("Cheat");
+    auto& cheat = o.AddComponent<DoublePucnhCheat>();
+    cheat.fist1 = right.fist;
+    cheat.fist2 = left.fist;
+    world.Step(kFrame);
+    world.KeyDown(Key::G);
+    world.RunFor(0.5f);
+    ASSERT_TRUE(right.body->IsKinematic());
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_FALSE(right.body->IsKinematic());
+    EXPECT_FALSE(left.body->IsKinematic());
+    world.RunFor(1.0f);
+    EXPECT_LT(right.body->Velocity().Length(), 5.0f) << "no throw came after";
+}
+
+TEST(FistVisuals, ATrailCutShortBySwitchingItsFistOffStopsEmitting) {
+    TestWorld world;
+    FistRig rig = FistAt(world.GetWorld(), 0.4f);
+    auto& trail = rig.object->AddComponent<TrailView>();
+    rig.object->AddComponent<FistTrail>().time = 0.3f;
+    world.Step(kFrame);
+    rig.fist->Punch(0.0f);
+    world.RunFor(0.1f);
+    ASSERT_TRUE(trail.IsEmitting());
+    rig.object->SetActive(false);
+    rig.object->SetActive(true);
+    EXPECT_FALSE(trail.IsEmitting());
+}
+
 TEST(FistVisuals, ArmsFollowTheFistsTrailsFlashAfterPunchesAndTheBoostMarkerFollowsBoosts) {
     TestWorld world;
     FistRig rig = FistAt(world.GetWorld(), 0.4f);

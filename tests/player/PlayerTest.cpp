@@ -207,6 +207,19 @@ TEST_F(PlayerTest, OverlappingStunsEachGiveControlBackAtTheirOwnEnd) {
     EXPECT_EQ(events->points.size(), 2u);
 }
 
+TEST_F(PlayerTest, AStunCutShortBySwitchingThePlayerOffGivesControlBack) {
+    Build();
+    Hit(20);
+    world->RunFor(0.5f);
+    ASSERT_FALSE(button->IsEnabled());
+    body.object->SetActive(false);
+    body.object->SetActive(true);
+    EXPECT_TRUE(button->IsEnabled());
+    EXPECT_FLOAT_EQ(body.body->movingSpeed, Row(0).MovingSpeed);
+    world->RunFor(2.0f);
+    EXPECT_TRUE(button->IsEnabled());
+}
+
 TEST_F(PlayerTest, AFightSwitchesItsComponentsAndFists) {
     Build();
     player->StartFight();

@@ -118,5 +118,18 @@ TEST(BodyCollider, AnotherFightersFistHurtsOnceUntilTheDelayIsOver) {
     EXPECT_EQ(rig.victim.health->Health(), 90);
 }
 
+TEST(BodyCollider, SwitchedOffWhileHurtItAndItsFighterAreNoLongerHurt) {
+    TestWorld world;
+    HurtRig rig = MakeVictim(world);
+    SceneObject& fist = MakeLooseFist(world, "attacker");
+    world.Step(kFrame);
+    PushIn(world, fist);
+    ASSERT_TRUE(rig.zone->IsHurt());
+    rig.zone->GetObject().SetActive(false);
+    rig.zone->GetObject().SetActive(true);
+    EXPECT_FALSE(rig.zone->IsHurt());
+    EXPECT_FALSE(rig.victim.fighter->IsHurt());
+}
+
 }  // namespace
 }  // namespace ff

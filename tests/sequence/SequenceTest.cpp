@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "audio/AllocationCounter.hpp"
 #include "platform/scene/World.hpp"
+#include "platform/sequence/CleanUp.hpp"
 #include "platform/sequence/SequenceFramePool.hpp"
 #include "platform/sequence/SequenceScheduler.hpp"
 #include "platform/testing/TestWorld.hpp"
@@ -58,6 +61,16 @@ class Runner : public Component {
         co_await WaitRealSeconds(seconds);
         ++paused;
     }
+    // Says "undone" however it ends; the undo may stop its siblings too.
+    Sequence Guarded(float seconds, bool undoStopsAll = false) {
+        const CleanUp undo([this, undoStopsAll] {
+            Say("undone");
+            if (undoStopsAll) StopAllSequences();
+        });
+        co_await WaitSeconds(seconds);
+        Say("waited");
+    }
+    void StopAll() { StopAllSequences(); }
     Sequence DeactivatesItself() {
         co_await NextFrame();
         GetObject().SetActive(false);
@@ -66,8 +79,13 @@ class Runner : public Component {
         Say("never");
     }
 
+    bool startsWhenDestroyed = false;
+
   protected:
     void EveryFrame() override { ++frames; }
+    void WhenDestroyed() override {
+        if (startsWhenDestroyed) Steps("late", 3);
+    }
     void EveryPhysicsStep() override {
         if (logSteps) Say("step work");
     }
@@ -179,6 +197,65 @@ TEST_F(SequenceTest, DeactivatingTheObjectStopsItsRoutinesAfterTheCurrentStep) {
     EXPECT_EQ(Count("never"), 0u);
     EXPECT_EQ(Count("a2"), 0u);
     EXPECT_EQ(world->Sequences().LiveCount(), 0u);
+}
+
+struct EndCase {
+    const char* how;
+    std::function<void(TestWorld&, Runner&, SequenceHandle)> end;
+    const char* journal;  // after the undo
+};
+
+TEST_F(SequenceTest, ACleanUpRunsOnceHoweverItsRoutineEnds) {
+    const EndCase cases[] = {
+        {"its wait runs out", [](TestWorld& w, Runner&, SequenceHandle) { w.RunFor(0.6f); }, "waited"},
+        {"stopped by handle", [](TestWorld& w, Runner&, SequenceHandle h) { w->Sequences().Stop(h); }, ""},
+        {"stop all", [](TestWorld&, Runner& r, SequenceHandle) { r.StopAll(); }, ""},
+        {"object switched off", [](TestWorld&, Runner& r, SequenceHandle) { r.GetObject().SetActive(false); },
+         ""},
+        {"object destroyed",
+         [](TestWorld& w, Runner& r, SequenceHandle) {
+             w->Destroy(r.GetObject());
+             w.Step(kFrame);
+         },
+         ""},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        TestWorld w;
+        Journal said;
+        auto& r = w->CreateObject("runner").AddComponent<Runner>();
+        r.journal = &said;
+        const SequenceHandle h = r.Guarded(0.5f);
+        w.Step(kFrame);
+        EXPECT_TRUE(said.empty());
+        c.end(w, r, h);
+        w.Steps(3, kFrame);
+        const Journal expected = *c.journal ? Journal{c.journal, "undone"} : Journal{"undone"};
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(w->Sequences().LiveCount(), 0u);
+    }
+}
+
+TEST_F(SequenceTest, ACleanUpThatStopsItsSiblingsWhileStoppedFreesEachFrameOnce) {
+    runner->Guarded(1.0f, true);
+    runner->Guarded(1.0f, true);
+    runner->Steps("sibling", 5);
+    runner->StopAll();
+    EXPECT_EQ(Count("undone"), 2u);
+    EXPECT_EQ(world->Sequences().LiveCount(), 0u);
+    world.Steps(2, kFrame);
+    EXPECT_EQ(Count("sibling1"), 0u);
+}
+
+TEST_F(SequenceTest, ARoutineStartedWhileItsObjectIsTornDownGoesWithIt) {
+    runner->startsWhenDestroyed = true;
+    world.Step(kFrame);
+    world->Destroy(*object);
+    world.Step(kFrame);
+    EXPECT_EQ(journal, (Journal{"late0"}));
+    EXPECT_EQ(world->Sequences().LiveCount(), 0u) << "it would be resumed after its owner is freed";
+    world.Steps(3, kFrame);
+    EXPECT_EQ(journal, (Journal{"late0"}));
 }
 
 TEST(SequenceSceneLoad, ALoadEndsTheOldScenesRoutinesAndKeepsSurvivors) {

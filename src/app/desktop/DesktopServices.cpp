@@ -20,12 +20,28 @@ std::string DataFolder(const AppOptions& options) {
     return options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
 }
 
-std::unique_ptr<ProgressStore> OpenStore(const std::string& folder, Log& log) {
+// What the player is told when this run saves nothing (the log says more).
+constexpr const char* kNotSaved = "Progress will not be saved this time:\n";
+
+std::unique_ptr<ProgressStore> OpenStore(const std::string& folder, Log& log, std::string& notice) {
     if (!folder.empty()) {
-        if (auto store = SqliteProgressStore::Open(InFolder(folder, "progress.db"), log)) return store;
+        if (auto store = SqliteProgressStore::Open(InFolder(folder, "progress.db"), log)) {
+            switch (store->State()) {
+                case SqliteProgressStore::SaveState::Saving:
+                    break;
+                case SqliteProgressStore::SaveState::FolderInUse:
+                    notice = std::string(kNotSaved) + "another copy of the game is running.";
+                    break;
+                case SqliteProgressStore::SaveState::ReadOnly:
+                    notice = std::string(kNotSaved) + "the save folder is read-only.";
+                    break;
+            }
+            return store;
+        }
     }
     log.Error("Saved progress is kept in memory for this run only (no usable data folder" +
               (folder.empty() ? std::string(")") : ": \"" + folder + "\")"));
+    notice = std::string(kNotSaved) + "there is no usable save folder.";
     return std::make_unique<MemoryProgressStore>();
 }
 
@@ -42,7 +58,7 @@ DesktopServices MakePlayedServices(const AppOptions& options) {
     auto log = std::make_unique<StderrLog>();
     const std::string folder = DataFolder(options);
     out.dataFolder = folder;
-    out.services.store = OpenStore(folder, *log);
+    out.services.store = OpenStore(folder, *log, out.saveNotice);
     ResetIfAsked(options, *out.services.store, *log);
 
     auto analytics =
@@ -97,7 +113,7 @@ DesktopServices MakeScriptedServices(const AppOptions& options) {
     if (options.dataDir.empty()) {
         out.services.store = std::make_unique<MemoryProgressStore>();
     } else {
-        out.services.store = OpenStore(options.dataDir, *log);
+        out.services.store = OpenStore(options.dataDir, *log, out.saveNotice);
     }
     ResetIfAsked(options, *out.services.store, *log);
     auto analytics = std::make_unique<RecordingAnalytics>();

@@ -1,11 +1,15 @@
 #pragma once
 // The services of the desktop game and of its scripted runs.
 //   Played: log lines to stderr; progress in SQLite in --data-dir or the
-//   per-user folder (in memory, with a log line, when that fails); analytics
+//   per-user folder (read but not saved when another game saves there or the
+//   folder is read-only; in memory when there is no usable folder; each with
+//   a log line and a notice for the screen); analytics
 //   as JSON lines beside it; sound on the SDL device, or the silent mixer
 //   with --mute or without a device.
 //   Scripted: recorded log (echoed) and analytics, the silent mixer, progress
 //   in memory unless --data-dir names a folder.
+
+#include <string>
 
 #include "app/shared/AppOptions.hpp"
 #include "platform/scene/World.hpp"
@@ -21,6 +25,7 @@ struct DesktopServices {
     MixerAudio* silentMixer = nullptr;  // advance it with the frames when set
     RecordingLog* recordedLog = nullptr;
     RecordingAnalytics* recordedAnalytics = nullptr;
+    std::string saveNotice;  // for the screen when this run saves no progress
     std::string dataFolder;  // played: where progress, analytics and session recordings live (empty: none)
 };
 

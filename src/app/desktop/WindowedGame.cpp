@@ -14,6 +14,7 @@
 #include "app/desktop/FpsMeter.hpp"
 #include "app/desktop/GlWorldRenderer.hpp"
 #include "app/desktop/HeapCounter.hpp"
+#include "app/desktop/SaveNotice.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/SessionRecording.hpp"
 #include "platform/audio/MixerAudio.hpp"
@@ -55,6 +56,7 @@ class WindowedGame {
     bool Open() {
         DesktopServices services = MakePlayedServices(options_);
         silentMixer_ = services.silentMixer;
+        saveNotice_ = services.saveNotice;
         const std::string dataFolder = services.dataFolder;
         session_ = std::make_unique<GameSession>(std::move(services.services),
                                                  ScreenSize{options_.windowWidth, options_.windowHeight});
@@ -73,14 +75,16 @@ class WindowedGame {
         windowOptions.width = options_.windowWidth;
         windowOptions.height = options_.windowHeight;
         windowOptions.fullscreen = options_.fullscreen;
-        windowOptions.vsync = !options_.FixedStep();
+        // Test input replays alike on any machine only at a fixed step.
+        fixedStep_ = options_.FixedStep() || testInput_ != nullptr;
+        windowOptions.vsync = !fixedStep_;
         std::string error;
         window_ = SdlWindow::Create(windowOptions, error);
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
         // The driver may compile the shaders while the scene loads.
         if (!gl_->StartInit(error)) return Fail(1, "cannot draw: " + error);
-        renderScale_.emplace(options_.renderScale, gl_->IsSoftware() && !options_.FixedStep());
+        renderScale_.emplace(options_.renderScale, gl_->IsSoftware() && !fixedStep_);
         gl_->SetRenderScale(renderScale_->Scale());
         worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
 
@@ -192,6 +196,7 @@ class WindowedGame {
 
     void Tick(float seconds) {
         ShowFps();
+        ShowSaveNotice(session_->GetWorld(), saveNotice_);
         session_->GetWorld().Tick(seconds);
     }
 
@@ -227,6 +232,12 @@ class WindowedGame {
     }
 
     int Play() {
+        const float step = static_cast<float>(1.0 / options_.fps);
+        // A fixed step runs at most as fast as real time; otherwise, where vsync is
+        // not honoured (virtual displays), do not spin the CPU at thousands of frames.
+        const auto pace = std::chrono::duration_cast<Clock::duration>(
+            fixedStep_ ? std::chrono::duration<double>(1.0 / options_.fps)
+                       : std::chrono::duration<double>(1.0 / kMaxFramesPerSecond));
         Clock::time_point last = Clock::now();
         while (true) {
             const bool paused = minimized_ || !focused_;
@@ -246,9 +257,8 @@ class WindowedGame {
                 continue;
             }
             needsRedraw_ = false;
-            if (!Frame(std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
-            // Where vsync is not honoured (virtual displays), do not spin the CPU at thousands of frames.
-            const Clock::time_point due = now + std::chrono::microseconds(1000000 / kMaxFramesPerSecond);
+            if (!Frame(fixedStep_ ? step : std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
+            const Clock::time_point due = now + pace;
             if (Clock::now() < due) std::this_thread::sleep_until(due);
         }
         return exitCode_;
@@ -329,6 +339,8 @@ class WindowedGame {
     const AppOptions& options_;
     int exitCode_ = 0;
     MixerAudio* silentMixer_ = nullptr;
+    std::string saveNotice_;
+    bool fixedStep_ = false;  // every frame is 1/fps s of game time, whatever the clock says
     // Destroyed in reverse: the world before the renderer, the renderer before its context.
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> gl_;

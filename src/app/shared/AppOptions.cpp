@@ -72,6 +72,9 @@ std::string AppUsage(std::string_view program) {
            "  --bench-frames N      run N frames and print their costs as name: value lines\n"
            "  --headless            with --script FILE or --replay FILE: run without a window\n"
            "  --script FILE         the script's timed actions (see docs/scripts.md)\n"
+           "  --fixed-step          play in the window with every frame 1/fps s of game time,\n"
+           "                        at most as fast as real time: input replays alike on any\n"
+           "                        machine (FF_TEST_INPUT runs always do)\n"
            "  --fps N               frame rate of fixed-step runs (default 60)\n"
            "  --record FILE         record the session into FILE (any mode; see docs/recordings.md)\n"
            "  --replay FILE         play a recording back in the window, or with --headless as fast\n"
@@ -129,6 +132,7 @@ ParseOutcome CheckReplay(const AppOptions& o, std::string& error) {
         {o.fpsGiven, "--fps"},
         {!o.record.empty(), "--record"},
         {o.showFps, "--show-fps"},
+        {o.fixedStep, "--fixed-step"},  // a replay keeps the recorded frame times
     };
     for (const auto& [given, flag] : clashes) {
         if (given)
@@ -158,7 +162,7 @@ ParseOutcome CheckCombination(const AppOptions& o, std::string& error) {
     if (o.headless && o.renderScale > 0.0f)
         return Fail(error, "--render-scale has nothing to draw with --headless");
     if (o.fpsGiven && !o.FixedStep())
-        return Fail(error, "--fps applies to --headless, --screenshot and --bench-frames runs");
+        return Fail(error, "--fps applies to --fixed-step, --headless, --screenshot and --bench-frames runs");
     return ParseOutcome::Run;
 }
 
@@ -187,6 +191,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
             o.fullscreen = true;
         } else if (flag == "--show-fps") {
             o.showFps = true;
+        } else if (flag == "--fixed-step") {
+            o.fixedStep = true;
         } else if (flag == "--mute") {
             o.mute = true;
         } else if (flag == "--reset-progress") {

@@ -41,9 +41,12 @@ struct AppOptions {
     // The 3D world's resolution as a share of the window's; 0 is automatic
     // (lowered on a software renderer while frames run slow; 1 in fixed-step runs).
     float renderScale = 0.0f;
+    bool fixedStep = false;  // play in the window at a fixed step (test input always does)
 
     // Fixed-step runs (screenshots, benchmarks, scripts) do not follow real time.
-    bool FixedStep() const { return (headless && replay.empty()) || !screenshot.empty() || benchFrames > 0; }
+    bool FixedStep() const {
+        return (headless && replay.empty()) || !screenshot.empty() || benchFrames > 0 || fixedStep;
+    }
 };
 
 enum class ParseOutcome { Run, Help, Error };

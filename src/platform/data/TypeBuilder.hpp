@@ -26,11 +26,7 @@ class TypeBuilder {
         f.write = [member](const void* owner) {
             return Codec<M>::Write(static_cast<const T*>(owner)->*member);
         };
-        if constexpr (IsStateHashable<M>::value) {
-            f.hash = [member](const void* owner, StateHasher& hash) {
-                hash.Add(static_cast<const T*>(owner)->*member);
-            };
-        }
+        f.hash = HashMember(member);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -56,20 +52,29 @@ class TypeBuilder {
         return *this;
     }
 
-    // A value shown in dumps but never set from data (state such as "held").
+    // A value shown in dumps but never set from data (state such as "held"):
+    // a scene that sets it fails to load, naming the field.
     template <typename V>
     TypeBuilder& ReadOnly(std::string name, V (T::*getter)() const) {
         using Value = std::remove_cvref_t<V>;
-        FieldInfo f;
-        f.name = std::move(name);
-        f.typeName = Codec<Value>::Name();
-        f.read = [fieldName = f.name](void*, const Json&, LoadContext& ctx) {
-            return ctx.Fail("\"" + fieldName + "\" is read-only");
-        };
+        FieldInfo f = Rejecting(std::move(name), Codec<Value>::Name());
         f.write = [getter](const void* owner) {
             return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)());
         };
         f.hash = HashThrough<Value>(getter);
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // The same for derived state kept in a member (a measured distance, a
+    // body looked up before the first frame, a copy of a stored value).
+    template <typename M, typename Owner>
+    requires(std::is_base_of_v<Owner, T> && !std::is_function_v<M>) TypeBuilder& ReadOnly(std::string name,
+                                                                                          M Owner::*member) {
+        FieldInfo f = Rejecting(std::move(name), Codec<M>::Name());
+        f.write = [member](const void* owner) {
+            return Codec<M>::Write(static_cast<const T*>(owner)->*member);
+        };
+        f.hash = HashMember(member);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -100,6 +105,27 @@ class TypeBuilder {
     TypeInfo& Info() { return info_; }
 
   private:
+    static FieldInfo Rejecting(std::string name, std::string typeName) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = std::move(typeName);
+        f.read = [fieldName = f.name](void*, const Json&, LoadContext& ctx) {
+            return ctx.Fail("\"" + fieldName + "\" is read-only");
+        };
+        return f;
+    }
+
+    template <typename M, typename Owner>
+    static std::function<void(const void*, StateHasher&)> HashMember(M Owner::*member) {
+        if constexpr (IsStateHashable<M>::value) {
+            return [member](const void* owner, StateHasher& hash) {
+                hash.Add(static_cast<const T*>(owner)->*member);
+            };
+        } else {
+            return {};
+        }
+    }
+
     template <typename Value, typename Getter>
     static std::function<void(const void*, StateHasher&)> HashThrough(Getter getter) {
         if constexpr (IsStateHashable<Value>::value) {

@@ -129,6 +129,13 @@ void World::TearDownCallbacks(SceneObject& root) {
 }
 
 void World::Release(SceneObject& root) {
+    // A routine never outlives its owner: one started while the tree was torn
+    // down (by another routine's clean-up, or from WhenDestroyed) goes now,
+    // while its owner still exists, instead of being resumed after it is freed.
+    root.ForEachInTree([this](SceneObject& o) {
+        for (size_t k = 0; k < o.components_.size(); ++k)
+            sequences_->StopAllOf(o.components_[k].get());
+    });
     std::unique_ptr<SceneObject> owned;
     if (SceneObject* parent = root.parent_) {
         auto& siblings = parent->children_;

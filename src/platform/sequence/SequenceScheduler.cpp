@@ -24,6 +24,7 @@ uint32_t SequenceScheduler::Register(co::coroutine_handle<> coroutine, Component
     e.alive = true;
     e.running = true;  // it starts at once, inside the caller
     e.stopped = false;
+    e.destroying = false;
     ++live_;
     return slot;
 }
@@ -33,6 +34,7 @@ void SequenceScheduler::Unregister(uint32_t slot) {
     e.alive = false;
     e.running = false;
     e.stopped = false;
+    e.destroying = false;
     e.coroutine = {};
     e.owner = nullptr;
     ++e.generation;
@@ -58,15 +60,24 @@ bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
 
 void SequenceScheduler::StopEntry(uint32_t slot) {
     Entry& e = entries_[slot];
-    if (!e.alive || e.stopped) return;
+    if (!e.alive || e.destroying) return;
     e.stopped = true;
-    if (!e.running) {
-        // Suspended: nobody is executing it, so its frame can go now.
-        e.coroutine.destroy();
-    } else {
+    if (e.running) {
         // Executing (it stopped itself or a sibling): freed once it suspends.
         anyStopped_ = true;
+        return;
     }
+    // Suspended, or stopped earlier and waiting to be freed: nobody is
+    // executing it, so its frame can go now, while its owner still lives.
+    DestroyFrame(slot);
+}
+
+void SequenceScheduler::DestroyFrame(uint32_t slot) {
+    // Destroying runs the routine's clean-up (its locals' destructors), which
+    // may start or stop routines: the entry is marked first and not touched after.
+    entries_[slot].destroying = true;
+    const co::coroutine_handle<> coroutine = entries_[slot].coroutine;
+    coroutine.destroy();
 }
 
 void SequenceScheduler::Stop(SequenceHandle handle) {
@@ -88,12 +99,12 @@ void SequenceScheduler::DestroyStopped() {
     if (!anyStopped_) return;
     anyStopped_ = false;
     for (uint32_t slot = 1; slot < entries_.size(); ++slot) {
-        Entry& e = entries_[slot];
-        if (!e.alive || !e.stopped) continue;
+        const Entry& e = entries_[slot];
+        if (!e.alive || !e.stopped || e.destroying) continue;
         if (e.running) {
             anyStopped_ = true;
         } else {
-            e.coroutine.destroy();
+            DestroyFrame(slot);
         }
     }
 }

@@ -49,10 +49,12 @@ class SequenceScheduler {
         bool alive = false;
         bool running = false;
         bool stopped = false;
+        bool destroying = false;  // its frame is being destroyed right now
     };
 
     bool IsDue(const Entry& e, Pass pass, uint64_t passSerial) const;
     void StopEntry(uint32_t slot);
+    void DestroyFrame(uint32_t slot);
     void ResumePass(Pass pass);
     void DestroyStopped();
 

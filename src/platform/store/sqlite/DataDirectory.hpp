@@ -1,5 +1,5 @@
 #pragma once
-// Where saved progress lives on this device, and making sure we can write there.
+// Where saved progress lives on this device.
 
 #include <string>
 
@@ -9,8 +9,8 @@ namespace ff {
 // missing; empty when the platform offers none.
 std::string DefaultDataDirectory();
 
-// Creates `path` and its parents as needed; true when it is a directory we can
-// write files in.
+// Creates `path` and its parents as needed; true when it is a directory
+// (whether it can be written is found out by the lock of the progress file).
 bool EnsureDirectory(const std::string& path);
 
 }  // namespace ff

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include "platform/store/sqlite/DataDirectory.hpp"
+#include "platform/store/sqlite/DataFolderLock.hpp"
 
 namespace ff {
 
@@ -25,8 +28,10 @@ using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // STRICT plus the CHECK keep anything but a 32-bit integer out of the table.
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS progress ("
+// SQLite keeps the definition as written, less "IF NOT EXISTS", which is how
+// a file of ours is told from one with a table of the same name.
+constexpr const char* kTableBody =
+    " progress ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " value INTEGER NOT NULL CHECK (value BETWEEN -2147483648 AND 2147483647)"
     ") STRICT, WITHOUT ROWID";
@@ -36,7 +41,7 @@ constexpr const char* kUpsert =
     "excluded.value";
 constexpr const char* kDeleteAll = "DELETE FROM progress";
 
-enum class OpenOutcome { Ok, Damaged, Failed };
+enum class OpenOutcome { Ok, Damaged, ReadOnlyFile, Failed };
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -45,6 +50,14 @@ bool IsDamage(int rc) {
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
+}
+
+// The report stays one log line.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
 }
 
 }  // namespace
@@ -58,11 +71,13 @@ struct SqliteConnection {
 
 namespace {
 
+using Values = std::map<std::string, int32_t, std::less<>>;
+
 struct Attempt {
     OpenOutcome outcome = OpenOutcome::Failed;
     std::string reason;
     std::unique_ptr<SqliteConnection> connection;
-    std::map<std::string, int32_t, std::less<>> values;
+    Values values;
 };
 
 Attempt Fail(OpenOutcome outcome, std::string reason) {
@@ -92,19 +107,79 @@ int ExecText(sqlite3* db, const char* sql, std::string& firstRow) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Names of the columns of the progress table, space-separated; empty when
-// there is no such table yet.
-int TableColumns(sqlite3* db, std::string& columns) {
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    const int length = sqlite3_column_bytes(statement, column);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length))
+                           : std::string();
+}
+
+// Whether the file holds the game's table: `present` false when there is no
+// object named "progress" yet, `foreign` says what is wrong with the one there.
+int CheckTable(sqlite3* db, bool& present, std::string& foreign) {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(progress)", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT type, sql FROM sqlite_schema WHERE name = 'progress' COLLATE NOCASE", -1, &raw, nullptr);
     const StatementPtr statement(raw);
     if (rc != SQLITE_OK) return rc;
+    present = false;
+    const std::string ours = std::string("CREATE TABLE") + kTableBody;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        const unsigned char* name = sqlite3_column_text(raw, 1);
-        columns += (columns.empty() ? "" : " ") +
-                   std::string(name != nullptr ? reinterpret_cast<const char*>(name) : "");
+        present = true;
+        const std::string type = ColumnText(raw, 0);
+        const std::string sql = ColumnText(raw, 1);
+        if (type != "table") {
+            foreign = "\"progress\" is a " + type + ", not the game's table";
+        } else if (sql != ours) {
+            foreign = "table \"progress\" is not the game's: " + OneLine(sql);
+        }
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Reads every row; a value that is not a 32-bit integer is never turned into
+// another number: `bad` names the first such key.
+int LoadValues(sqlite3* db, Values& values, std::string& bad) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr);
+    const StatementPtr select(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const std::string key = ColumnText(raw, 0);
+        const sqlite3_int64 value = sqlite3_column_int64(raw, 1);
+        if (sqlite3_column_type(raw, 1) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
+            if (bad.empty())
+                bad =
+                    "key " + Quoted(key) + " holds " + Quoted(ColumnText(raw, 1)) + ", not a 32-bit integer";
+            continue;
+        }
+        values[key] = static_cast<int32_t>(value);
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The read-only checks of both ways of opening: the file is sound and its
+// table, if there is one, is the game's. `present` tells whether there is one.
+Attempt CheckFile(sqlite3* db, bool& present) {
+    std::string check;
+    int rc = ExecText(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return FailFrom(rc, db);
+    if (check != "ok") return Fail(OpenOutcome::Damaged, "quick_check: " + OneLine(check));
+    std::string foreign;
+    rc = CheckTable(db, present, foreign);
+    if (rc != SQLITE_OK) return FailFrom(rc, db);
+    if (!foreign.empty()) return Fail(OpenOutcome::Damaged, foreign);
+    Attempt passed;
+    passed.outcome = OpenOutcome::Ok;
+    return passed;
+}
+
+Attempt LoadInto(Attempt attempt, sqlite3* db) {
+    std::string bad;
+    const int rc = LoadValues(db, attempt.values, bad);
+    if (rc != SQLITE_OK) return FailFrom(rc, db);
+    if (!bad.empty()) return Fail(OpenOutcome::Damaged, bad);
+    return attempt;
 }
 
 int Prepare(sqlite3* db, const char* sql, StatementPtr& out) {
@@ -114,11 +189,15 @@ int Prepare(sqlite3* db, const char* sql, StatementPtr& out) {
     return rc;
 }
 
+bool Missing(const std::string& path) {
+    std::error_code ec;
+    return !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0;
+}
+
 // Garbage is recognised before SQLite opens the file: SQLite would tidy away
 // the -wal and -shm beside it on close, and they belong to the evidence.
 bool HasDatabaseHeader(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0) return true;
+    if (Missing(path)) return true;
     static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                         'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     char header[sizeof kMagic] = {};
@@ -129,6 +208,7 @@ bool HasDatabaseHeader(const std::string& path) {
     return got == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0;
 }
 
+// The file opened to be saved into.
 Attempt TryOpen(const std::string& path, std::string& warning) {
     if (!HasDatabaseHeader(path)) return Fail(OpenOutcome::Damaged, "no database header");
     sqlite3* raw = nullptr;
@@ -137,30 +217,18 @@ Attempt TryOpen(const std::string& path, std::string& warning) {
     connection->db.reset(raw);
     if (rc != SQLITE_OK) return FailFrom(rc, raw);
     sqlite3* db = raw;
+    // A file we may not write opens read-only without a word.
+    if (sqlite3_db_readonly(db, "main") == 1) return Fail(OpenOutcome::ReadOnlyFile, "the file is read-only");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     // Until the file has passed the check, closing must not checkpoint the
     // log into it: a damaged file is moved aside as it was found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Read-only, so it runs before the journal switch writes to the file.
-    std::string check;
-    rc = ExecText(db, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return FailFrom(rc, db);
-    if (check != "ok") {
-        for (char& c : check) {
-            if (c == '\n') c = ' ';  // the report stays one log line
-        }
-        return Fail(OpenOutcome::Damaged, "quick_check: " + check);
-    }
-
-    // Also before any write: a table of our name in another shape is not our file.
-    std::string columns;
-    rc = TableColumns(db, columns);
-    if (rc != SQLITE_OK) return FailFrom(rc, db);
-    if (!columns.empty() && columns != "key value") {
-        return Fail(OpenOutcome::Damaged, "table \"progress\" has the columns " + columns);
-    }
+    // Read-only, so they run before the journal switch writes to the file.
+    bool present = false;
+    Attempt checked = CheckFile(db, present);
+    if (checked.outcome != OpenOutcome::Ok) return checked;
 
     std::string mode;
     rc = ExecText(db, "PRAGMA journal_mode=WAL", mode);
@@ -170,29 +238,59 @@ Attempt TryOpen(const std::string& path, std::string& warning) {
     std::string ignored;
     rc = ExecText(db, "PRAGMA synchronous=FULL", ignored);
     if (rc != SQLITE_OK) return FailFrom(rc, db);
-
-    rc = ExecText(db, kCreateTable, ignored);
-    if (rc != SQLITE_OK) return FailFrom(rc, db);
-
-    StatementPtr select;
-    rc = Prepare(db, kSelectAll, select);
-    if (rc == SQLITE_OK) rc = Prepare(db, kUpsert, connection->upsert);
+    if (!present) {
+        rc = ExecText(db, (std::string("CREATE TABLE IF NOT EXISTS") + kTableBody).c_str(), ignored);
+        if (rc != SQLITE_OK) return FailFrom(rc, db);
+    }
+    rc = Prepare(db, kUpsert, connection->upsert);
     if (rc == SQLITE_OK) rc = Prepare(db, kDeleteAll, connection->deleteAll);
     if (rc != SQLITE_OK) return FailFrom(rc, db);
 
-    Attempt attempt;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        const unsigned char* key = sqlite3_column_text(select.get(), 0);
-        const int length = sqlite3_column_bytes(select.get(), 0);
-        attempt.values[std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(length))] =
-            static_cast<int32_t>(sqlite3_column_int64(select.get(), 1));
-    }
-    if (rc != SQLITE_DONE) return FailFrom(rc, db);
-
+    Attempt attempt = LoadInto(std::move(checked), db);
+    if (attempt.outcome != OpenOutcome::Ok) return attempt;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    attempt.outcome = OpenOutcome::Ok;
     attempt.connection = std::move(connection);
     return attempt;
+}
+
+// A path as the path part of an SQLite file: URI, so no character of it is
+// ever read as a query parameter.
+std::string UriPath(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : std::filesystem::absolute(path).string()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        }
+    }
+    return out;
+}
+
+// The file read and closed again, writing nothing. `immutable` reads it as
+// it lies, for a folder that cannot even hold SQLite's shared-memory file.
+Attempt TryRead(const std::string& path, bool immutable) {
+    if (Missing(path)) {
+        Attempt empty;
+        empty.outcome = OpenOutcome::Ok;
+        return empty;
+    }
+    if (!HasDatabaseHeader(path)) return Fail(OpenOutcome::Damaged, "no database header");
+    const std::string uri = "file:" + UriPath(path) + (immutable ? "?immutable=1" : "?mode=ro");
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const DbPtr db(raw);
+    if (rc != SQLITE_OK) return FailFrom(rc, raw);
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 2000);
+    bool present = false;
+    Attempt checked = CheckFile(raw, present);
+    if (checked.outcome != OpenOutcome::Ok || !present) return checked;
+    return LoadInto(std::move(checked), raw);
 }
 
 // Renames the file and its WAL companions to <name>.corrupt-<unix time>[-wal|-shm].
@@ -216,22 +314,43 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
 std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::string& path, Log& log) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     if (!folder.empty() && !EnsureDirectory(folder)) {
-        log.Error("Cannot create or write the progress folder " + Quoted(folder));
+        log.Error("Cannot create the progress folder " + Quoted(folder));
         return nullptr;
+    }
+
+    DataFolderLock::Result lock = DataFolderLock::Take(path + ".lock");
+    switch (lock.outcome) {
+        case DataFolderLock::Outcome::Taken:
+            break;
+        case DataFolderLock::Outcome::HeldByOther:
+            return OpenForReading(path, log, SaveState::FolderInUse,
+                                  "another running game saves into " + Quoted(folder.empty() ? "." : folder));
+        case DataFolderLock::Outcome::ReadOnly:
+            return OpenForReading(path, log, SaveState::ReadOnly,
+                                  "the progress folder " + Quoted(folder.empty() ? "." : folder) +
+                                      " cannot be written (" + lock.reason + ")");
+        case DataFolderLock::Outcome::Unsupported:
+            log.Error("Progress file " + Quoted(path) + " cannot be locked (" + lock.reason +
+                      "); a second game on the same folder would overwrite this one's progress");
+            break;
     }
 
     std::string warning;
     Attempt attempt = TryOpen(path, warning);
+    if (attempt.outcome == OpenOutcome::ReadOnlyFile) {
+        attempt = {};
+        return OpenForReading(path, log, SaveState::ReadOnly, "the progress file cannot be written");
+    }
     if (attempt.outcome == OpenOutcome::Damaged) {
         const std::string reason = attempt.reason;
         attempt = {};  // closes the file before it is renamed
         std::string movedTo;
         if (!MoveAside(path, movedTo)) {
-            log.Error("Progress file " + Quoted(path) + " is damaged (" + reason +
+            log.Error("Progress file " + Quoted(path) + " is damaged or not the game's (" + reason +
                       ") and cannot be moved aside");
             return nullptr;
         }
-        log.Error("Progress file " + Quoted(path) + " is not a valid database (" + reason +
+        log.Error("Progress file " + Quoted(path) + " is damaged or not the game's (" + reason +
                   "); moved it to " + Quoted(movedTo) + " and started with empty progress");
         attempt = TryOpen(path, warning);
     }
@@ -240,14 +359,41 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::Open(const std::string
         return nullptr;
     }
     if (!warning.empty()) log.Error("Progress file " + Quoted(path) + ": " + warning);
-    return std::make_unique<SqliteProgressStore>(OpenToken{}, path, log, std::move(attempt.connection),
+    return std::make_unique<SqliteProgressStore>(OpenToken{}, path, log, SaveState::Saving,
+                                                 std::move(lock.lock), std::move(attempt.connection),
                                                  std::move(attempt.values));
 }
 
-SqliteProgressStore::SqliteProgressStore(OpenToken, std::string path, Log& log,
+std::unique_ptr<SqliteProgressStore> SqliteProgressStore::OpenForReading(const std::string& path, Log& log,
+                                                                         SaveState state,
+                                                                         const std::string& why) {
+    Attempt attempt = TryRead(path, false);
+    // Without a writable folder SQLite may not be able to set up its shared
+    // memory for a file in WAL mode: read the file as it lies instead.
+    if (attempt.outcome == OpenOutcome::Failed && state == SaveState::ReadOnly) attempt = TryRead(path, true);
+    if (attempt.outcome == OpenOutcome::Damaged) {
+        log.Error("Progress file " + Quoted(path) + " is damaged or not the game's (" + attempt.reason +
+                  "); it is left as it is");
+    } else if (attempt.outcome != OpenOutcome::Ok) {
+        log.Error("Cannot read progress file " + Quoted(path) + ": " + attempt.reason);
+    }
+    if (attempt.outcome != OpenOutcome::Ok) attempt.values.clear();
+    log.Error("Progress is not saved in this run: " + why + "; playing on the " +
+              std::to_string(attempt.values.size()) + " saved values read from " + Quoted(path));
+    return std::make_unique<SqliteProgressStore>(OpenToken{}, path, log, state, nullptr, nullptr,
+                                                 std::move(attempt.values));
+}
+
+SqliteProgressStore::SqliteProgressStore(OpenToken, std::string path, Log& log, SaveState state,
+                                         std::unique_ptr<DataFolderLock> lock,
                                          std::unique_ptr<SqliteConnection> connection,
                                          std::map<std::string, int32_t, std::less<>> cache)
-    : path_(std::move(path)), log_(log), connection_(std::move(connection)), cache_(std::move(cache)) {}
+    : path_(std::move(path)),
+      log_(log),
+      state_(state),
+      lock_(std::move(lock)),
+      connection_(std::move(connection)),
+      cache_(std::move(cache)) {}
 
 SqliteProgressStore::~SqliteProgressStore() = default;
 
@@ -256,20 +402,33 @@ int32_t SqliteProgressStore::GetInt(std::string_view key) const {
     return it == cache_.end() ? 0 : it->second;
 }
 
+void SqliteProgressStore::KeepUnsaved(std::string_view key) {
+    if (toldUnsaved_) return;
+    toldUnsaved_ = true;
+    log_.Error("Progress key " + Quoted(std::string(key)) + " changed but is kept for this run only (" +
+               (state_ == SaveState::FolderInUse ? "another game saves into the folder" : "read-only") +
+               "); later changes are kept the same way");
+}
+
 void SqliteProgressStore::SetInt(std::string_view key, int32_t value) {
-    // A single statement outside BEGIN is its own transaction: committed (and,
-    // with synchronous=FULL, synced) before step returns.
-    sqlite3_stmt* upsert = connection_->upsert.get();
-    sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert, 2, value);
-    // The game has no failure path: keep the value for this run even if the
-    // disk refused it, and say so.
-    if (sqlite3_step(upsert) != SQLITE_DONE) {
-        log_.Error("Cannot save progress key " + Quoted(std::string(key)) + ": " +
-                   sqlite3_errmsg(connection_->db.get()));
+    if (!connection_) {
+        KeepUnsaved(key);
+    } else {
+        // A single statement outside BEGIN is its own transaction: committed
+        // (and, with synchronous=FULL, synced) before step returns.
+        sqlite3_stmt* upsert = connection_->upsert.get();
+        sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, value);
+        // The game has no failure path: keep the value for this run even if
+        // the disk refused it, and say so.
+        if (sqlite3_step(upsert) != SQLITE_DONE) {
+            log_.Error("Cannot save progress key " + Quoted(std::string(key)) + ": " +
+                       sqlite3_errmsg(connection_->db.get()));
+        }
+        sqlite3_reset(upsert);
+        sqlite3_clear_bindings(upsert);
     }
-    sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);
     const auto it = cache_.find(key);
     if (it == cache_.end()) {
         cache_.emplace(std::string(key), value);
@@ -279,12 +438,16 @@ void SqliteProgressStore::SetInt(std::string_view key, int32_t value) {
 }
 
 void SqliteProgressStore::Clear() {
-    sqlite3_stmt* deleteAll = connection_->deleteAll.get();
-    if (sqlite3_step(deleteAll) != SQLITE_DONE) {
-        log_.Error("Cannot clear progress file " + Quoted(path_) + ": " +
-                   sqlite3_errmsg(connection_->db.get()));
+    if (!connection_) {
+        KeepUnsaved("(all keys cleared)");
+    } else {
+        sqlite3_stmt* deleteAll = connection_->deleteAll.get();
+        if (sqlite3_step(deleteAll) != SQLITE_DONE) {
+            log_.Error("Cannot clear progress file " + Quoted(path_) + ": " +
+                       sqlite3_errmsg(connection_->db.get()));
+        }
+        sqlite3_reset(deleteAll);
     }
-    sqlite3_reset(deleteAll);
     cache_.clear();
 }
 

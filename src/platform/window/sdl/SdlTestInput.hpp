@@ -14,10 +14,9 @@
 // Events of frame N are pushed just before that frame polls its events;
 // screenshots are taken after frame N is drawn; "quit" ends after frame N.
 // A step may give "time": seconds instead of a frame: it belongs to the first
-// frame that starts once that much of the game's real time (the frames' time,
-// long stalls capped) has run. Such a step is frame-rate independent, as the
-// game's own timing is: an opponent's first punch comes seconds, not frames,
-// after the start.
+// frame that starts once that much of the game's real time (the frames' time)
+// has run. A game that reads this file steps at a fixed 1/fps s per frame, so
+// both kinds of step meet the same moment of the fight on any machine.
 
 #include <cstdint>
 #include <memory>
