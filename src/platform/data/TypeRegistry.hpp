@@ -55,6 +55,9 @@ struct TypeInfo {
     std::function<bool(const Object&)> isInstance;
     // Assets: builds one from its JSON document.
     std::function<std::shared_ptr<const void>(const Json& document, LoadContext& ctx)> loadAsset;
+    // Assets made from their own document alone (no other assets, no world):
+    // every database shares the one made from a file's content.
+    bool selfContained = false;
     // Components: a check of the whole component once every field of it is read
     // (template overrides included); returns what is wrong, or an empty text.
     std::function<std::string(const void* owner)> validate;

@@ -37,16 +37,21 @@ void PhysicsSystem::ResetLayers() {
             if (!bullet_->LayersCollide(a, b)) bullet_->SetLayersCollide(a, b, true);
 }
 
+void PhysicsSystem::Store(std::vector<uint32_t>& index, uint32_t key, size_t entry) {
+    if (key >= index.size()) index.resize(key + 1, kNoEntry);
+    index[key] = static_cast<uint32_t>(entry);
+}
+
 PhysicsBodyId PhysicsSystem::BodyOf(const SceneObject& object) const {
-    const auto it = byObjectSlot_.find(object.GetHandle().slot);
-    if (it == byObjectSlot_.end()) return {};
-    const Entry& e = entries_[it->second];
+    const uint32_t entry = Lookup(byObjectSlot_, object.GetHandle().slot);
+    if (entry == kNoEntry) return {};
+    const Entry& e = entries_[entry];
     return e.object.Get() == &object ? e.body : PhysicsBodyId{};
 }
 
 void PhysicsSystem::Refresh(SceneObject& object) {
-    if (const auto it = byObjectSlot_.find(object.GetHandle().slot); it != byObjectSlot_.end())
-        Remove(it->second);
+    if (const uint32_t entry = Lookup(byObjectSlot_, object.GetHandle().slot); entry != kNoEntry)
+        Remove(entry);
 
     std::vector<ColliderShape> shapes;
     int layer = 0;
@@ -77,29 +82,34 @@ void PhysicsSystem::Refresh(SceneObject& object) {
     entry.lastRotation = node.WorldRotation();
     entry.dynamic = settings.type != BodyType::Static;
     entry.body = bullet_->CreateBody(settings, shapes, {entry.lastPosition, entry.lastRotation});
-    byObjectSlot_[object.GetHandle().slot] = entries_.size();
-    byBodyIndex_[entry.body.index] = entries_.size();
+    Store(byObjectSlot_, object.GetHandle().slot, entries_.size());
+    Store(byBodyIndex_, entry.body.index, entries_.size());
     entries_.push_back(entry);
 }
 
 void PhysicsSystem::Remove(size_t index) {
     Entry& e = entries_[index];
     bullet_->DestroyBody(e.body);
-    byBodyIndex_.erase(e.body.index);
-    if (SceneObject* o = e.object.Get()) byObjectSlot_.erase(o->GetHandle().slot);
+    byBodyIndex_[e.body.index] = kNoEntry;
+    // The stored handle names the slot even when its object is gone; a newer
+    // object in that slot keeps its own entry.
+    const uint32_t slot = e.object.GetHandle().slot;
+    if (Lookup(byObjectSlot_, slot) == index) byObjectSlot_[slot] = kNoEntry;
     // Keep the vector dense: move the last entry into the hole.
-    if (index != entries_.size() - 1) {
+    const size_t last = entries_.size() - 1;
+    if (index != last) {
         entries_[index] = entries_.back();
-        byBodyIndex_[entries_[index].body.index] = index;
-        if (SceneObject* o = entries_[index].object.Get()) byObjectSlot_[o->GetHandle().slot] = index;
+        byBodyIndex_[entries_[index].body.index] = static_cast<uint32_t>(index);
+        const uint32_t movedSlot = entries_[index].object.GetHandle().slot;
+        if (Lookup(byObjectSlot_, movedSlot) == last) byObjectSlot_[movedSlot] = static_cast<uint32_t>(index);
     }
     entries_.pop_back();
 }
 
 PhysicsSystem::Entry* PhysicsSystem::EntryOf(PhysicsBodyId body) {
-    const auto it = byBodyIndex_.find(body.index);
-    if (it == byBodyIndex_.end() || entries_[it->second].body != body) return nullptr;
-    return &entries_[it->second];
+    const uint32_t entry = Lookup(byBodyIndex_, body.index);
+    if (entry == kNoEntry || entries_[entry].body != body) return nullptr;
+    return &entries_[entry];
 }
 
 void PhysicsSystem::Step(float seconds) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Quat.hpp"
@@ -68,11 +67,20 @@ class PhysicsSystem {
     void Remove(size_t index);
     Entry* EntryOf(PhysicsBodyId body);
 
+    static constexpr uint32_t kNoEntry = UINT32_MAX;
+    // The entry at `key` of an index, kNoEntry when there is none.
+    static uint32_t Lookup(const std::vector<uint32_t>& index, uint32_t key) {
+        return key < index.size() ? index[key] : kNoEntry;
+    }
+    static void Store(std::vector<uint32_t>& index, uint32_t key, size_t entry);
+
     World& world_;
     std::unique_ptr<BulletWorld> bullet_;
     std::vector<Entry> entries_;
-    std::unordered_map<uint32_t, size_t> byObjectSlot_;  // object handle slot -> entry
-    std::unordered_map<uint32_t, size_t> byBodyIndex_;   // body index -> entry
+    // Plain arrays rather than hash maps: looked up at every body call, and
+    // keys (handle slots, body indices) are small and reused.
+    std::vector<uint32_t> byObjectSlot_;  // object handle slot -> entry
+    std::vector<uint32_t> byBodyIndex_;   // body index -> entry
 };
 
 }  // namespace ff

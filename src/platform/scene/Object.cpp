@@ -4,19 +4,20 @@
 
 namespace ff {
 
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 // Single-threaded by design: the whole game runs on one loop.
 struct SlotTable {
+    using Slot = Object::Slot;
     std::vector<Slot> slots{Slot{}};  // slot 0 is the "not set" handle
     std::vector<uint32_t> free;
     uint32_t live = 0;
+
+    void Publish() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = static_cast<uint32_t>(slots.size());
+    }
 };
+
+namespace {
 
 // Never destroyed: objects held in statics may still die (and ask) at exit.
 SlotTable& Table() {
@@ -35,6 +36,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        t.Publish();
     }
     t.slots[index].object = this;
     handle_ = {index, t.slots[index].generation};
@@ -48,14 +50,6 @@ Object::~Object() {
     ++s.generation;
     t.free.push_back(handle_.slot);
     --t.live;
-}
-
-Object* Object::Resolve(Handle handle) {
-    if (handle.slot == 0) return nullptr;
-    const SlotTable& t = Table();
-    if (handle.slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[handle.slot];
-    return s.generation == handle.generation ? s.object : nullptr;
 }
 
 uint32_t Object::LiveCount() {

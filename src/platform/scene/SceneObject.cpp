@@ -37,6 +37,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
+    child->node_.Moved();
     SceneObject& added = *child;
     children_.push_back(std::move(child));
     if (attached_) world_->ChildAdded(added);
@@ -66,6 +67,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     }
     if (!self) return;
     parent_ = newParent;
+    node_.Moved();
     if (newParent) {
         newParent->children_.push_back(std::move(self));
     } else {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.hpp"
@@ -13,6 +14,17 @@
 namespace ff {
 
 class World;
+
+// A component as T, or nullptr. For a final T the exact type test does it,
+// far cheaper than dynamic_cast's walk through the class tree.
+template <typename T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 class SceneObject final : public Object {
   public:
@@ -54,7 +66,7 @@ class SceneObject final : public Object {
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     // On this object, else on the first active descendant that has one.
@@ -70,7 +82,7 @@ class SceneObject final : public Object {
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (const auto& child : children_)
             if (child->ActiveSelf()) child->GetComponentsInChildren(out);
     }

@@ -194,6 +194,7 @@ void World::ExtractRoot(SceneObject& root, std::unique_ptr<SceneObject>& out) {
 
 void World::AdoptRoot(std::unique_ptr<SceneObject> root) {
     root->parent_ = nullptr;
+    root->node_.Moved();
     SceneObject& adopted = *root;
     const bool wasAttached = adopted.attached_;
     sceneRoots_.push_back(std::move(root));

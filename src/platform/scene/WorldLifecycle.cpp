@@ -240,6 +240,7 @@ bool World::BuildAndSwap(std::string_view name) {
     const size_t begin = scratchObjects_.size();
     for (auto& root : staged.roots) {
         root->parent_ = nullptr;
+        root->node_.Moved();
         RegisterTree(*root);
         sceneRoots_.push_back(std::move(root));
         sceneRoots_.back()->RefreshActiveInHierarchy(scratchObjects_);

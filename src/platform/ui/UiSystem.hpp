@@ -13,6 +13,7 @@ namespace ff {
 
 class World;
 class SceneObject;
+class Canvas;
 class UiRect;
 struct Vec2;
 
@@ -24,6 +25,10 @@ class UiSystem {
     // Layout, then the queued pointer events.
     void BeginFrame();
     void Layout();
+
+    // Canvases in the world (created and not yet destroyed), for the layout.
+    void AddCanvas(Canvas& canvas) { knownCanvases_.push_back(&canvas); }
+    void RemoveCanvas(Canvas& canvas);
 
     // Active UI elements in draw order (later ones are on top), as of the last layout.
     const std::vector<UiRect*>& Elements() const { return elements_; }
@@ -47,7 +52,9 @@ class UiSystem {
     std::vector<PointerEvent> queue_;
     std::vector<Capture> captures_;
     std::vector<UiRect*> elements_;
+    std::vector<Canvas*> knownCanvases_;
     std::vector<SceneObject*> canvases_;
+    std::vector<size_t> canvasRootIndex_;  // beside canvases_, while they are ordered
     UiOverlay overlay_;
 };
 

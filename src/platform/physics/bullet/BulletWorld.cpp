@@ -32,10 +32,20 @@ struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Bullet's default pools (4096 manifolds and pair algorithms) cost more to set
+// up than a fight's whole load; a game world has a few dozen pairs, and past
+// the pool Bullet takes memory from the heap, so nothing else changes.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
