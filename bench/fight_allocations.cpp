@@ -2,17 +2,31 @@
 // presses on the punch area for 60 seconds of each scene while the opponents
 // fight back, so hit texts, stun texts, hit effects and stars are spawned and
 // (on the walking level) beaten enemies throw their loot, which flies to the
-// player. Counted by this program's own global operator new, around each
-// frame's Tick. A scene's load and its first frame (where every component
-// starts) belong to loading, not to a fight: they are reported apart.
-//   bench-fight_allocations [seconds per scene]
-// Lines per scene: <scene>_frames, <scene>_worst_frame_allocations,
-// <scene>_frames_that_allocated, <scene>_loads, <scene>_worst_load_allocations;
-// then allocations_in_worst_fight_frame over all scenes.
+// player; the fight scenes start over after a death. Counted by this
+// program's own global operator new, around each frame's Tick. A scene's
+// load and its first frame (where every component starts) belong to loading,
+// not to a fight: they are reported apart.
+//
+// Each scene is played twice in one world, as the game plays round after
+// round: the first pass meets a new world (its lists, pools and spare bodies
+// fill up as the fight needs them), the second is the fight of a running
+// game, the figure that counts.
+//   bench-fight_allocations [seconds per pass] [--list] [--trace SCENE FRAME]
+// --list names every fight frame that allocated (on stderr); --trace prints
+// a backtrace of every allocation in that frame of that scene (frames count
+// on through both passes).
+// Lines per scene and pass (first, second): <scene>_<pass>_frames,
+// _worst_frame_allocations, _worst_frame, _frames_that_allocated, _loads,
+// _worst_load_allocations; then allocations_in_worst_fight_frame (second
+// passes) and allocations_in_worst_first_fight_frame (first passes).
+
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -25,13 +39,29 @@
 
 namespace {
 long long g_allocations = 0;
+bool g_tracing = false;
+bool g_listing = false;
 
 void* Allocate(std::size_t size) {
     ++g_allocations;
+    if (g_tracing) {
+        g_tracing = false;  // backtrace may allocate on its first call
+        void* frames[24];
+        const int depth = backtrace(frames, 24);
+        std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
+        backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+        g_tracing = true;
+    }
     return std::malloc(size ? size : 1);
 }
 }  // namespace
 
+// Every plain form is replaced, so each new meets the matching delete. g++
+// takes the replaced pairs, seen together in one file, for mismatched ones.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     if (void* p = Allocate(size)) return p;
     throw std::bad_alloc();
@@ -39,6 +69,12 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     if (void* p = Allocate(size)) return p;
     throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -52,6 +88,15 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace ff {
 namespace {
@@ -79,14 +124,9 @@ const void* SceneMark(World& world) {
     return world.SceneRoots().empty() ? nullptr : world.SceneRoots().front().get();
 }
 
-bool Play(const std::string& scene, float seconds, SceneCount& count) {
-    WorldServices services;
-    services.log = std::make_unique<DiscardingLog>();
-    services.store = std::make_unique<MemoryProgressStore>();
-    services.analytics = std::make_unique<RecordingAnalytics>();
-    services.audio = std::make_unique<MixerAudio>();
-    services.randomSeed = 7;
-    GameSession session(std::move(services), ScreenSize{1080, 1920});
+// One pass of `seconds` over the scene, loaded now.
+bool Play(GameSession& session, const std::string& scene, float seconds, SceneCount& count,
+          long long traceFrame) {
     World& world = session.GetWorld();
     std::string error;
     if (!session.StartScene(scene, error)) {
@@ -108,7 +148,9 @@ bool Play(const std::string& scene, float seconds, SceneCount& count) {
         const HandsButton* button = world.FindFirst<HandsButton>();
         bot.BeforeFrame(world, kFrame, button && !button->IsEnabled());
         const long long before = g_allocations;
+        g_tracing = world.GetTime().FrameCount() + 1 == traceFrame;
         world.Tick(kFrame);
+        g_tracing = false;
         const long long made = g_allocations - before;
         audio->Advance(kFrame);
         const bool loaded = SceneMark(world) != mark;
@@ -124,6 +166,9 @@ bool Play(const std::string& scene, float seconds, SceneCount& count) {
         }
         ++count.frames;
         count.framesThatAllocated += made > 0 ? 1 : 0;
+        if (g_listing && made > 0)
+            std::fprintf(stderr, "%s frame %lld: %lld allocations\n", scene.c_str(),
+                         static_cast<long long>(world.GetTime().FrameCount()), made);
         if (made > count.worst) {
             count.worst = made;
             count.worstFrame = world.GetTime().FrameCount();
@@ -132,20 +177,38 @@ bool Play(const std::string& scene, float seconds, SceneCount& count) {
     return true;
 }
 
-int Run(float seconds) {
+void Print(const char* scene, const char* pass, const SceneCount& count) {
+    std::printf("%s_%s_frames: %lld\n", scene, pass, count.frames);
+    std::printf("%s_%s_worst_frame_allocations: %lld\n", scene, pass, count.worst);
+    std::printf("%s_%s_worst_frame: %lld\n", scene, pass, count.worstFrame);
+    std::printf("%s_%s_frames_that_allocated: %lld\n", scene, pass, count.framesThatAllocated);
+    std::printf("%s_%s_loads: %lld\n", scene, pass, count.loads);
+    std::printf("%s_%s_worst_load_allocations: %lld\n", scene, pass, count.worstLoad);
+}
+
+int Run(float seconds, const std::string& traceScene, long long traceFrame) {
     long long worst = 0;
+    long long worstFirst = 0;
     for (const char* scene : {"Fight", "FightSpinner", "Walk1"}) {
-        SceneCount count;
-        if (!Play(scene, seconds, count)) return 1;
-        std::printf("%s_frames: %lld\n", scene, count.frames);
-        std::printf("%s_worst_frame_allocations: %lld\n", scene, count.worst);
-        std::printf("%s_worst_frame: %lld\n", scene, count.worstFrame);
-        std::printf("%s_frames_that_allocated: %lld\n", scene, count.framesThatAllocated);
-        std::printf("%s_loads: %lld\n", scene, count.loads);
-        std::printf("%s_worst_load_allocations: %lld\n", scene, count.worstLoad);
-        worst = std::max(worst, count.worst);
+        WorldServices services;
+        services.log = std::make_unique<DiscardingLog>();
+        services.store = std::make_unique<MemoryProgressStore>();
+        services.analytics = std::make_unique<RecordingAnalytics>();
+        services.audio = std::make_unique<MixerAudio>();
+        services.randomSeed = 7;
+        GameSession session(std::move(services), ScreenSize{1080, 1920});
+        const long long trace = traceScene == scene ? traceFrame : -1;
+        SceneCount first;
+        SceneCount second;
+        if (!Play(session, scene, seconds, first, trace) || !Play(session, scene, seconds, second, trace))
+            return 1;
+        Print(scene, "first", first);
+        Print(scene, "second", second);
+        worstFirst = std::max(worstFirst, first.worst);
+        worst = std::max(worst, second.worst);
     }
     std::printf("allocations_in_worst_fight_frame: %lld\n", worst);
+    std::printf("allocations_in_worst_first_fight_frame: %lld\n", worstFirst);
     return 0;
 }
 
@@ -153,6 +216,19 @@ int Run(float seconds) {
 }  // namespace ff
 
 int main(int argc, char** argv) {
-    const float seconds = argc > 1 ? static_cast<float>(std::atof(argv[1])) : 60.0f;
-    return ff::Run(seconds > 0.0f ? seconds : 60.0f);
+    float seconds = 60.0f;
+    std::string traceScene;
+    long long traceFrame = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") == 0 && i + 2 < argc) {
+            traceScene = argv[i + 1];
+            traceFrame = std::atoll(argv[i + 2]);
+            i += 2;
+        } else if (std::strcmp(argv[i], "--list") == 0) {
+            g_listing = true;
+        } else if (std::atof(argv[i]) > 0.0) {
+            seconds = static_cast<float>(std::atof(argv[i]));
+        }
+    }
+    return ff::Run(seconds, traceScene, traceFrame);
 }

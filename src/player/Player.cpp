@@ -41,6 +41,7 @@ void Player::WhenActive() {
 }
 
 void Player::BeforeFirstFrame() {
+    GetObject().ReserveChildren(1);  // the stars of a knockout go under this object
     ResetGame();
     if (body) body->TakeHitHandler.Subscribe(this, &Player::OnHitTaken);
 }

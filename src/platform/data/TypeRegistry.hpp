@@ -25,12 +25,15 @@ namespace ff {
 
 class Component;
 class LoadContext;
+class ObjectRemap;
 
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<bool(void* owner, const Json& value, LoadContext& ctx)> read;
     std::function<Json(const void* owner)> write;
+    // From a pristine template copy into a reused one (none for read-only state).
+    std::function<bool(void* to, const void* from, const ObjectRemap& remap)> copy;
 };
 
 // A call bound with its fixed arguments, ready to run on a target.
@@ -52,6 +55,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::function<std::unique_ptr<Component>()> createComponent;
+    // Components: ends the one given and constructs a fresh one of this type in its place.
+    std::function<void(Component& component)> remakeComponent;
     std::function<bool(const Object&)> isInstance;
     // Assets: builds one from its JSON document.
     std::function<std::shared_ptr<const void>(const Json& document, LoadContext& ctx)> loadAsset;
@@ -70,6 +75,8 @@ struct TypeInfo {
     bool ReadFields(void* owner, const Json& desc, LoadContext& ctx,
                     std::initializer_list<std::string_view> skip = {}) const;
     Json WriteFields(const void* owner) const;
+    // Copies every field that has a copy; false when one cannot be carried over.
+    bool CopyFields(void* to, const void* from, const ObjectRemap& remap) const;
 };
 
 class TypeRegistry {

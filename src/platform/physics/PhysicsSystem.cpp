@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSystem.hpp"
 
+#include <algorithm>
+
 #include "platform/data/Codecs.hpp"
 #include "platform/data/SceneFiles.hpp"
 #include "platform/physics/Colliders.hpp"
@@ -20,7 +22,11 @@ Vec3 WorldScaleOf(const SceneObject& object) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(World& world) : world_(world), bullet_(std::make_unique<BulletWorld>()) {}
+PhysicsSystem::PhysicsSystem(World& world) : world_(world), bullet_(std::make_unique<BulletWorld>()) {
+    // Room for a busy scene's bodies, so a fight's spawns grow nothing.
+    entries_.reserve(128);
+    shapes_.reserve(8);
+}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -38,7 +44,7 @@ void PhysicsSystem::ResetLayers() {
 }
 
 void PhysicsSystem::Store(std::vector<uint32_t>& index, uint32_t key, size_t entry) {
-    if (key >= index.size()) index.resize(key + 1, kNoEntry);
+    if (key >= index.size()) index.resize(std::max<size_t>(key + 1, 2 * index.size()), kNoEntry);
     index[key] = static_cast<uint32_t>(entry);
 }
 
@@ -53,7 +59,8 @@ void PhysicsSystem::Refresh(SceneObject& object) {
     if (const uint32_t entry = Lookup(byObjectSlot_, object.GetHandle().slot); entry != kNoEntry)
         Remove(entry);
 
-    std::vector<ColliderShape> shapes;
+    std::vector<ColliderShape>& shapes = shapes_;
+    shapes.clear();
     int layer = 0;
     const Vec3 scale = WorldScaleOf(object);
     for (const auto& c : object.Components()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Quat.hpp"
+#include "platform/physics/ColliderShape.hpp"
 #include "platform/physics/CollisionMatrix.hpp"
 #include "platform/physics/PhysicsBodyId.hpp"
 #include "platform/scene/Ref.hpp"
@@ -77,6 +78,7 @@ class PhysicsSystem {
     World& world_;
     std::unique_ptr<BulletWorld> bullet_;
     std::vector<Entry> entries_;
+    std::vector<ColliderShape> shapes_;  // Refresh's, kept with its room
     // Plain arrays rather than hash maps: looked up at every body call, and
     // keys (handle slots, body indices) are small and reused.
     std::vector<uint32_t> byObjectSlot_;  // object handle slot -> entry

@@ -73,6 +73,15 @@ class Node {
     static bool SameBits(const V& a, const V& b) {
         return std::memcmp(&a, &b, sizeof(V)) == 0;
     }
+    // The local placement of `other`, as if this node were new.
+    void RestoreFrom(const Node& other) {
+        localPosition_ = other.localPosition_;
+        localRotation_ = other.localRotation_;
+        localScale_ = other.localScale_;
+        worldPositionAt_ = 0;
+        worldRotationAt_ = 0;
+        Moved();
+    }
     // This node's placement or parent changed: values kept below it are stale.
     void Moved() { stamp_ = ++clock_; }
     // No node from here up has moved since `at`.

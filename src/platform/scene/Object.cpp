@@ -27,7 +27,9 @@ SlotTable& Table() {
 
 }  // namespace
 
-Object::Object() {
+namespace {
+
+Handle TakeSlot(Object* object) {
     SlotTable& t = Table();
     uint32_t index;
     if (!t.free.empty()) {
@@ -38,18 +40,31 @@ Object::Object() {
         t.slots.emplace_back();
         t.Publish();
     }
-    t.slots[index].object = this;
-    handle_ = {index, t.slots[index].generation};
+    t.slots[index].object = object;
     ++t.live;
+    return {index, t.slots[index].generation};
 }
 
-Object::~Object() {
+void FreeSlot(Handle handle) {
     SlotTable& t = Table();
-    Slot& s = t.slots[handle_.slot];
+    Object::Slot& s = t.slots[handle.slot];
     s.object = nullptr;
     ++s.generation;
-    t.free.push_back(handle_.slot);
+    t.free.push_back(handle.slot);
     --t.live;
+}
+
+}  // namespace
+
+Object::Object() : handle_(TakeSlot(this)) {}
+
+Object::~Object() {
+    FreeSlot(handle_);
+}
+
+void Object::RenewHandle() {
+    FreeSlot(handle_);
+    handle_ = TakeSlot(this);
 }
 
 uint32_t Object::LiveCount() {

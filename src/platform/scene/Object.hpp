@@ -36,6 +36,10 @@ class Object {
         uint32_t generation = 1;
     };
 
+  protected:
+    // A new handle for an object reused as if new: handles to what it was go stale.
+    void RenewHandle();
+
   private:
     // The table's slots as Resolve reads them; the table sets these when it grows.
     inline static const Slot* slots_ = nullptr;

@@ -19,7 +19,14 @@ struct Vec2;
 
 class UiSystem {
   public:
-    explicit UiSystem(World& world) : world_(world) { queue_.reserve(16); }
+    explicit UiSystem(World& world) : world_(world) {
+        queue_.reserve(16);
+        captures_.reserve(8);
+        elements_.reserve(128);
+        knownCanvases_.reserve(8);
+        canvases_.reserve(8);
+        canvasRootIndex_.reserve(8);
+    }
 
     void QueuePointer(const PointerEvent& event) { queue_.push_back(event); }
     // Layout, then the queued pointer events.

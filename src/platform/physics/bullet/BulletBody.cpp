@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -26,27 +27,70 @@ float DragFactor(float drag, float dt) {
     return std::max(0.0f, 1.0f - drag * dt);
 }
 
+bool SameCollider(const ColliderShape& a, const ColliderShape& b) {
+    return a.type == b.type && a.center == b.center && a.radius == b.radius &&
+           a.halfExtents == b.halfExtents && a.height == b.height && a.isTrigger == b.isTrigger;
+}
+
 }  // namespace
 
 BulletBody::BulletBody(int slot, const BodySettings& settings, std::span<const ColliderShape> colliders,
                        const BodyPose& pose)
-    : slot_(slot), settings_(settings), shapes_(std::make_unique<BulletShapeSet>(colliders)) {
+    : slot_(slot),
+      settings_(settings),
+      colliders_(colliders.begin(), colliders.end()),
+      shapes_(std::make_unique<BulletShapeSet>(colliders)) {
     emptyShape_ = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, emptyShape_.get(), btVector3(0, 0, 0));
     rigid_ = std::make_unique<btRigidBody>(info);
-    rigid_->setWorldTransform(ToBt(pose.position, pose.rotation));
-    AttachShapes();
-    Apply(settings, true);
-    Place(pose, nullptr);
+    Start(pose);
 }
 
 BulletBody::~BulletBody() = default;
+
+bool BulletBody::HasColliders(std::span<const ColliderShape> colliders) const {
+    return colliders.size() == colliders_.size() &&
+           std::equal(colliders.begin(), colliders.end(), colliders_.begin(), SameCollider);
+}
+
+void BulletBody::Reuse(int slot, const BodySettings& settings, const BodyPose& pose) {
+    slot_ = slot;
+    settings_ = settings;
+    mass_ = 1.0f;
+    pendingForce_ = Vec3::Zero();
+    inWorld_ = false;
+    btRigidBody* rigid = rigid_.get();
+    rigid->~btRigidBody();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, emptyShape_.get(), btVector3(0, 0, 0));
+    ::new (static_cast<void*>(rigid)) btRigidBody(info);
+    if (triggerPart_) {
+        btCollisionObject* part = triggerPart_.get();
+        part->~btCollisionObject();
+        ::new (static_cast<void*>(part)) btCollisionObject();
+        StartTriggerPart();
+    }
+    Start(pose);
+}
+
+void BulletBody::Start(const BodyPose& pose) {
+    rigid_->setWorldTransform(ToBt(pose.position, pose.rotation));
+    AttachShapes();
+    Apply(settings_, true);
+    Place(pose, nullptr);
+}
+
+void BulletBody::StartTriggerPart() {
+    triggerPart_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+    triggerPart_->forceActivationState(DISABLE_DEACTIVATION);
+}
 
 void BulletBody::Configure(const BodySettings& settings) {
     Apply(settings, settings.type != settings_.type);
 }
 
 void BulletBody::Reshape(std::span<const ColliderShape> colliders) {
+    colliders_.assign(colliders.begin(), colliders.end());
     auto replaced = std::move(shapes_);
     shapes_ = std::make_unique<BulletShapeSet>(colliders);
     AttachShapes();
@@ -63,9 +107,7 @@ void BulletBody::AttachShapes() {
     if (solid != nullptr && trigger != nullptr) {
         if (!triggerPart_) {
             triggerPart_ = std::make_unique<btCollisionObject>();
-            triggerPart_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                            btCollisionObject::CF_KINEMATIC_OBJECT);
-            triggerPart_->forceActivationState(DISABLE_DEACTIVATION);
+            StartTriggerPart();
         }
         triggerPart_->setCollisionShape(trigger);
     } else {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/core/Vec3.hpp"
 #include "platform/physics/BodyPose.hpp"
@@ -27,6 +28,12 @@ class BulletBody {
     BulletBody(int slot, const BodySettings& settings, std::span<const ColliderShape> colliders,
                const BodyPose& pose);
     ~BulletBody();
+
+    // A body out of the world made what the constructor makes with these
+    // colliders (which must be the ones it has): its Bullet objects are
+    // constructed anew in place, its shapes kept, nothing allocated.
+    void Reuse(int slot, const BodySettings& settings, const BodyPose& pose);
+    bool HasColliders(std::span<const ColliderShape> colliders) const;
     BulletBody(const BulletBody&) = delete;
     BulletBody& operator=(const BulletBody&) = delete;
 
@@ -63,11 +70,14 @@ class BulletBody {
     btRigidBody& Rigid() { return *rigid_; }
 
   private:
+    void Start(const BodyPose& pose);
+    void StartTriggerPart();
     void AttachShapes();
     void Apply(const BodySettings& settings, bool resetMotion);
 
     int slot_;
     BodySettings settings_;
+    std::vector<ColliderShape> colliders_;  // as given, to tell a spare body of the same shape
     float mass_ = 1.0f;
     Vec3 pendingForce_;
     bool inWorld_ = false;

@@ -1,5 +1,6 @@
 #include "platform/physics/bullet/BulletWorld.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -37,8 +38,8 @@ struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
 // the pool Bullet takes memory from the heap, so nothing else changes.
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     return info;
 }
 
@@ -53,6 +54,7 @@ BulletWorld::BulletWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
       contacts_(std::make_unique<ContactTracker>()) {
+    spares_.reserve(kMostSpares);
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     // Bounds of resting static bodies are refreshed when they are placed, not every step.
     world_->setForceUpdateAllAabbs(false);
@@ -91,7 +93,15 @@ PhysicsBodyId BulletWorld::CreateBody(const BodySettings& settings, std::span<co
     std::uint32_t& generation = generations_[slot];
     generation = generation == UINT32_MAX ? 1 : generation + 1;
     const BodyPose start = IsFinite(pose.position) && IsFinite(pose.rotation) ? pose : BodyPose{};
-    bodies_[slot] = std::make_unique<BulletBody>(static_cast<int>(slot), settings, colliders, start);
+    const auto spare = std::find_if(spares_.rbegin(), spares_.rend(),
+                                    [&](const auto& body) { return body->HasColliders(colliders); });
+    if (spare != spares_.rend()) {
+        (*spare)->Reuse(static_cast<int>(slot), settings, start);
+        bodies_[slot] = std::move(*spare);
+        spares_.erase(std::next(spare).base());
+    } else {
+        bodies_[slot] = std::make_unique<BulletBody>(static_cast<int>(slot), settings, colliders, start);
+    }
     Insert(*bodies_[slot]);
     ++liveBodies_;
     return {slot, generation};
@@ -106,7 +116,11 @@ void BulletWorld::DestroyBody(PhysicsBodyId id) {
         body->RemoveFrom(*world_);
     }
     contacts_->Forget(static_cast<int>(id.index));
-    bodies_[id.index].reset();
+    if (spares_.size() < kMostSpares) {
+        spares_.push_back(std::move(bodies_[id.index]));
+    } else {
+        bodies_[id.index].reset();
+    }
     freeSlots_.push_back(id.index);
     --liveBodies_;
 }

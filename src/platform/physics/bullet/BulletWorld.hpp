@@ -121,7 +121,11 @@ class BulletWorld {
     std::unique_ptr<ContactTracker> contacts_;
 
     std::vector<std::unique_ptr<BulletBody>> bodies_;  // by slot; null when free
-    std::vector<std::uint32_t> generations_;           // by slot
+    // Destroyed bodies kept for a new body with the same colliders (a spawned
+    // coin's), so spawning builds no Bullet objects. Most recent last.
+    static constexpr size_t kMostSpares = 64;
+    std::vector<std::unique_ptr<BulletBody>> spares_;
+    std::vector<std::uint32_t> generations_;  // by slot
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveBodies_ = 0;
     CollisionMatrix matrix_;
