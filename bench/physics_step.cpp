@@ -1,6 +1,7 @@
 // Cost of one fixed physics step in a fight-sized world: our layer (with its
 // force, drag and contact bookkeeping) against a bare Bullet world with the
 // same shapes and the same motion. Prints `name: value` lines.
+//   bench-physics_step [--only layer|scene|bare|tuned]   (one backend, for a profiler)
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -430,8 +432,22 @@ RunResult Run() {
 }  // namespace
 }  // namespace ff
 
-int main() {
+// One backend's runs alone (for a profiler): "layer", "scene", "bare" or "tuned".
+int Only(const char* backend) {
     using namespace ff;
+    const std::string name = backend;
+    for (int i = 0; i < kRuns; ++i) {
+        if (name == "layer") Run<LayerBackend>();
+        if (name == "scene") Run<SceneBackend>();
+        if (name == "bare") Run<BareBackend<false>>();
+        if (name == "tuned") Run<BareBackend<true>>();
+    }
+    return name == "layer" || name == "scene" || name == "bare" || name == "tuned" ? 0 : 2;
+}
+
+int main(int argc, char** argv) {
+    using namespace ff;
+    if (argc == 3 && std::string(argv[1]) == "--only") return Only(argv[2]);
     Run<LayerBackend>();  // warm-up
     Run<SceneBackend>();
     Run<BareBackend<false>>();

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Do this tree's fights come out exactly as a base revision's? Builds
-# fistfight-sim here and at the base (exported into build/, no worktree is
-# registered), plays the same set of seeds, scenes and opponent records with
-# both and compares the tables byte for byte. Engine work that must not
-# change the game (speed-ups, caches, pools) is checked this way.
+# fistfight-sim and fistfight here and at the base (exported into build/, no
+# worktree is registered), plays the same set of seeds, scenes and opponent
+# records with both simulators and the same scripted minute of presses
+# (scripts/determinism-presses.json, with world dumps) on each scene with
+# both games, and compares tables and dumps byte for byte. Engine work that
+# must not change the game (speed-ups, caches, pools) is checked this way.
 #
 #   scripts/sim-determinism.sh [BASE]     BASE: a commit or branch (default: main)
-#   scripts/sim-determinism.sh --print SIM
-#                                         prints the tables of one simulator binary
+#   scripts/sim-determinism.sh --print SIM [GAME]
+#                                         prints the tables (and dumps) of one build
 # Environment: JOBS (build jobs, default 6).
 # Exit code: 0 all tables identical, 1 a table differs, 2 usage or build failure.
 set -euo pipefail
@@ -28,8 +30,11 @@ cases() {
     echo "SimpleScene 5 configs/ai/Scrapper 2 20"
 }
 
+# The scenes the scripted minute is played on, with a dump every 20 seconds.
+scripted_scenes="Fight FightSpinner Walk1 Level2"
+
 print_tables() {
-    local sim=$1 scene seed config fights limit
+    local sim=$1 game=${2:-} scene seed config fights limit
     while read -r scene seed config fights limit; do
         local args=(--scene "$scene" --seed "$seed" --fights "$fights")
         [[ "$config" != - ]] && args+=(--config "$config")
@@ -37,11 +42,17 @@ print_tables() {
         echo "== ${args[*]}"
         "$sim" "${args[@]}" 2>&1 || echo "(exit code $?)"
     done < <(cases)
+    [[ -n "$game" ]] || return 0
+    for scene in $scripted_scenes; do
+        echo "== scripted minute on $scene"
+        "$game" --headless --script "$root/scripts/determinism-presses.json" --scene "$scene" 2>/dev/null ||
+            echo "(exit code $?)"
+    done
 }
 
 if [[ "${1:-}" == --print ]]; then
-    [[ -x "${2:-}" ]] || { echo "usage: $0 --print SIM" >&2; exit 2; }
-    print_tables "$2"
+    [[ -x "${2:-}" ]] || { echo "usage: $0 --print SIM [GAME]" >&2; exit 2; }
+    print_tables "$2" "${3:-}"
     exit 0
 fi
 base=${1:-main}
@@ -50,7 +61,7 @@ git rev-parse --verify --quiet "$base^{commit}" >/dev/null || { echo "$0: no rev
 
 build_sim() {  # source dir, build dir
     cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DFF_BUILD_TESTS=OFF -DFF_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$2" -j "$jobs" --target fistfight-sim >/dev/null
+    cmake --build "$2" -j "$jobs" --target fistfight-sim fistfight >/dev/null
 }
 
 echo "building this tree"
@@ -65,13 +76,15 @@ build_sim "$base_tree" "$base_tree/build/release" || exit 2
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-print_tables "$base_tree/build/release/src/app/fistfight-sim" >"$out/base.txt"
-print_tables "$root/build/determinism-here/src/app/fistfight-sim" >"$out/here.txt"
+print_tables "$base_tree/build/release/src/app/fistfight-sim" "$base_tree/build/release/src/app/fistfight" \
+    >"$out/base.txt"
+print_tables "$root/build/determinism-here/src/app/fistfight-sim" "$root/build/determinism-here/src/app/fistfight" \
+    >"$out/here.txt"
 count=$(grep -c '^== ' "$out/base.txt")
 if cmp -s "$out/base.txt" "$out/here.txt"; then
-    echo "identical: all $count tables"
+    echo "identical: all $count tables and scripted runs"
     exit 0
 fi
-echo "DIFFERENT: the tables of $base and of this tree differ" >&2
-diff "$out/base.txt" "$out/here.txt" | head -40 >&2
+echo "DIFFERENT: the tables or dumps of $base and of this tree differ" >&2
+{ diff "$out/base.txt" "$out/here.txt" | cut -c1-300 | head -40; } >&2 || true
 exit 1
