@@ -68,10 +68,15 @@ echo "building this tree"
 build_sim "$root" "$root/build/determinism-here" || exit 2
 base_tree="$root/build/determinism-base"
 echo "building $base ($(git rev-parse --short "$base"))"
-# A fresh export each time; its build folder is kept, so a rebuild is quick.
-find "$base_tree" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} + 2>/dev/null || true
-mkdir -p "$base_tree"
-git archive "$base" | tar -x -C "$base_tree"
+# Exported once per base commit (files dated now, built from scratch); the
+# same base again reuses the export and its build.
+base_commit=$(git rev-parse "$base^{commit}")
+if [[ "$(cat "$base_tree/.exported" 2>/dev/null)" != "$base_commit" ]]; then
+    rm -rf "$base_tree"
+    mkdir -p "$base_tree"
+    git archive "$base_commit" | tar -x -m -C "$base_tree"
+    echo "$base_commit" >"$base_tree/.exported"
+fi
 build_sim "$base_tree" "$base_tree/build/release" || exit 2
 
 out=$(mktemp -d)
