@@ -27,11 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
 #include "app/shared/GameSession.hpp"
 #include "app/shared/PunchBot.hpp"
+#include "platform/analytics/file/JsonLinesAnalytics.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/UiRect.hpp"
@@ -104,7 +106,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The desktop game writes its log to stderr without keeping lines; here
-// they go nowhere, so the count is the game's, not a recorder's.
+// they go nowhere, so the count is the game's, not a recorder's. Analytics
+// go through the game's own writer.
 class DiscardingLog final : public Log {
   public:
     void Write(LogLevel, std::string_view, std::string_view) override {}
@@ -187,13 +190,23 @@ void Print(const char* scene, const char* pass, const SceneCount& count) {
 }
 
 int Run(float seconds, const std::string& traceScene, long long traceFrame) {
+    // The game's own analytics writer, into a file that goes at the end.
+    std::string analyticsFile =
+        (std::filesystem::temp_directory_path() / "ff-bench-analytics-XXXXXX").string();
+    const int fd = mkstemp(analyticsFile.data());
+    if (fd < 0) return 1;
+    close(fd);
+    struct Remove {
+        const std::string& path;
+        ~Remove() { std::remove(path.c_str()); }
+    } removeAtEnd{analyticsFile};
     long long worst = 0;
     long long worstFirst = 0;
     for (const char* scene : {"Fight", "FightSpinner", "Walk1"}) {
         WorldServices services;
         services.log = std::make_unique<DiscardingLog>();
         services.store = std::make_unique<MemoryProgressStore>();
-        services.analytics = std::make_unique<RecordingAnalytics>();
+        services.analytics = std::make_unique<JsonLinesAnalytics>(analyticsFile);
         services.audio = std::make_unique<MixerAudio>();
         services.randomSeed = 7;
         GameSession session(std::move(services), ScreenSize{1080, 1920});

@@ -47,7 +47,7 @@ class [[nodiscard]] Connection {
 // everything it was handed (earlier enemies included); they all go with it.
 class ConnectionList {
   public:
-    ConnectionList() { connections_.reserve(4); }  // room taken at load, not in a fight
+    ConnectionList() { connections_.reserve(16); }  // room taken at load, not in a fight
     // Drops entries whose signal is gone, so the list does not only grow.
     void Add(Connection connection);
     void Clear() { connections_.clear(); }

@@ -55,6 +55,10 @@ BulletWorld::BulletWorld()
                                                        configuration_.get())),
       contacts_(std::make_unique<ContactTracker>()) {
     spares_.reserve(kMostSpares);
+    // Room for a busy scene's bodies, so bodies come and go in a fight without allocating.
+    bodies_.reserve(kRoomForBodies);
+    generations_.reserve(kRoomForBodies);
+    freeSlots_.reserve(kRoomForBodies);
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     // Bounds of resting static bodies are refreshed when they are placed, not every step.
     world_->setForceUpdateAllAabbs(false);

@@ -124,6 +124,7 @@ class BulletWorld {
     // Destroyed bodies kept for a new body with the same colliders (a spawned
     // coin's), so spawning builds no Bullet objects. Most recent last.
     static constexpr size_t kMostSpares = 64;
+    static constexpr size_t kRoomForBodies = 256;
     std::vector<std::unique_ptr<BulletBody>> spares_;
     std::vector<std::uint32_t> generations_;  // by slot
     std::vector<std::uint32_t> freeSlots_;
