@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -208,13 +209,18 @@ void BulletBody::RemoveFrom(btDiscreteDynamicsWorld& world) {
 }
 
 void BulletBody::Place(const BodyPose& pose, btDiscreteDynamicsWorld* world) {
-    const btTransform t = ToBt(pose.position, pose.rotation);
+    if (!hasPlacedBasis_ || std::memcmp(&placedRotation_, &pose.rotation, sizeof(Quat)) != 0) {
+        placedBasis_ = btMatrix3x3(ToBt(pose.rotation));
+        placedRotation_ = pose.rotation;
+        hasPlacedBasis_ = true;
+    }
+    const btTransform t(placedBasis_, ToBt(pose.position));
     rigid_->setWorldTransform(t);
     if (settings_.type != BodyType::Kinematic) {
         rigid_->setInterpolationWorldTransform(t);
     }
     if (settings_.type == BodyType::Dynamic) {
-        rigid_->activate();
+        Wake();
     }
     if (triggerPart_) {
         triggerPart_->setWorldTransform(t);
@@ -234,17 +240,6 @@ BodyPose BulletBody::Pose() const {
     return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
 }
 
-Vec3 BulletBody::Velocity() const {
-    return FromBt(rigid_->getLinearVelocity());
-}
-
-void BulletBody::SetVelocity(Vec3 v) {
-    if (settings_.type == BodyType::Dynamic) {
-        rigid_->setLinearVelocity(ToBt(v));
-        rigid_->activate();
-    }
-}
-
 Vec3 BulletBody::AngularVelocity() const {
     return FromBt(rigid_->getAngularVelocity());
 }
@@ -252,7 +247,7 @@ Vec3 BulletBody::AngularVelocity() const {
 void BulletBody::SetAngularVelocity(Vec3 w) {
     if (settings_.type == BodyType::Dynamic) {
         rigid_->setAngularVelocity(ToBt(w));
-        rigid_->activate();
+        Wake();
     }
 }
 
@@ -284,7 +279,7 @@ void BulletBody::ApplyForceAndDrag(float dt) {
         rigid_->setAngularVelocity(rigid_->getAngularVelocity() * DragFactor(settings_.angularDrag, dt));
     }
     if (pushed) {
-        rigid_->activate();
+        Wake();
     }
 }
 

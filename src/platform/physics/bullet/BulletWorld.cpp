@@ -13,14 +13,6 @@
 namespace ff {
 namespace {
 
-bool IsFinite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool IsFinite(const Quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 // Rays look at the layers they are given, whatever the colliders' own masks say.
 struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     LayerRayCallback(const btVector3& from, const btVector3& to, std::uint32_t layers)
@@ -58,6 +50,7 @@ BulletWorld::BulletWorld()
     // Room for a busy scene's bodies, so bodies come and go in a fight without allocating.
     bodies_.reserve(kRoomForBodies);
     generations_.reserve(kRoomForBodies);
+    stepWork_.reserve(kRoomForBodies);
     freeSlots_.reserve(kRoomForBodies);
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     // Bounds of resting static bodies are refreshed when they are placed, not every step.
@@ -93,6 +86,7 @@ PhysicsBodyId BulletWorld::CreateBody(const BodySettings& settings, std::span<co
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.emplace_back();
         generations_.push_back(0);
+        stepWork_.push_back(0);
     }
     std::uint32_t& generation = generations_[slot];
     generation = generation == UINT32_MAX ? 1 : generation + 1;
@@ -106,6 +100,7 @@ PhysicsBodyId BulletWorld::CreateBody(const BodySettings& settings, std::span<co
     } else {
         bodies_[slot] = std::make_unique<BulletBody>(static_cast<int>(slot), settings, colliders, start);
     }
+    NoteStepWork(slot);
     Insert(*bodies_[slot]);
     ++liveBodies_;
     return {slot, generation};
@@ -125,19 +120,21 @@ void BulletWorld::DestroyBody(PhysicsBodyId id) {
     } else {
         bodies_[id.index].reset();
     }
+    stepWork_[id.index] = 0;
     freeSlots_.push_back(id.index);
     --liveBodies_;
 }
 
-bool BulletWorld::Contains(PhysicsBodyId id) const {
-    return Find(id) != nullptr;
+void BulletWorld::NoteStepWork(std::uint32_t slot) {
+    const BulletBody* body = bodies_[slot].get();
+    stepWork_[slot] = body == nullptr
+                          ? 0
+                          : static_cast<std::uint8_t>((body->IsPushedOrDragged() ? kPushedOrDragged : 0) |
+                                                      (body->HasTriggerPart() ? kHasTriggerPart : 0));
 }
 
-BulletBody* BulletWorld::Find(PhysicsBodyId id) const {
-    if (id.IsNull() || id.index >= bodies_.size() || generations_[id.index] != id.generation) {
-        return nullptr;
-    }
-    return bodies_[id.index].get();
+bool BulletWorld::Contains(PhysicsBodyId id) const {
+    return Find(id) != nullptr;
 }
 
 void BulletWorld::Insert(BulletBody& body) {
@@ -187,6 +184,7 @@ void BulletWorld::SetSettings(PhysicsBodyId id, const BodySettings& settings) {
     }
     const bool wasIn = TakeOut(*body);
     body->Configure(settings);
+    NoteStepWork(id.index);
     PutBack(*body, wasIn);
 }
 
@@ -219,6 +217,7 @@ void BulletWorld::SetColliders(PhysicsBodyId id, std::span<const ColliderShape> 
     }
     const bool wasIn = TakeOut(*body);
     body->Reshape(colliders);
+    NoteStepWork(id.index);
     PutBack(*body, wasIn);
 }
 
@@ -234,18 +233,6 @@ BodyPose BulletWorld::GetPose(PhysicsBodyId id) const {
     return body != nullptr ? body->Pose() : BodyPose{};
 }
 
-Vec3 BulletWorld::Velocity(PhysicsBodyId id) const {
-    const BulletBody* body = Find(id);
-    return body != nullptr ? body->Velocity() : Vec3::Zero();
-}
-
-void BulletWorld::SetVelocity(PhysicsBodyId id, Vec3 velocity) {
-    BulletBody* body = Find(id);
-    if (body != nullptr && IsFinite(velocity)) {
-        body->SetVelocity(velocity);
-    }
-}
-
 Vec3 BulletWorld::AngularVelocity(PhysicsBodyId id) const {
     const BulletBody* body = Find(id);
     return body != nullptr ? body->AngularVelocity() : Vec3::Zero();
@@ -258,17 +245,11 @@ void BulletWorld::SetAngularVelocity(PhysicsBodyId id, Vec3 velocity) {
     }
 }
 
-void BulletWorld::AddVelocityChange(PhysicsBodyId id, Vec3 change) {
-    BulletBody* body = Find(id);
-    if (body != nullptr && IsFinite(change)) {
-        body->SetVelocity(body->Velocity() + change);
-    }
-}
-
 void BulletWorld::AddForce(PhysicsBodyId id, Vec3 force) {
     BulletBody* body = Find(id);
     if (body != nullptr && IsFinite(force)) {
         body->AddForce(force);
+        NoteStepWork(id.index);
     }
 }
 
@@ -290,15 +271,17 @@ void BulletWorld::Step(float dt) {
         contacts_->ClearBegins();
         return;
     }
-    for (auto& body : bodies_) {
-        if (body) {
-            body->ApplyForceAndDrag(dt);
+    // Only bodies with something to do are touched (a byte per slot says so).
+    for (std::uint32_t slot = 0; slot < stepWork_.size(); ++slot) {
+        if (stepWork_[slot] & kPushedOrDragged) {
+            bodies_[slot]->ApplyForceAndDrag(dt);
+            NoteStepWork(slot);
         }
     }
     world_->stepSimulation(dt, 0, dt);
-    for (auto& body : bodies_) {
-        if (body && body->HasTriggerPart()) {
-            body->FollowWithTriggerPart(*world_);
+    for (std::uint32_t slot = 0; slot < stepWork_.size(); ++slot) {
+        if (stepWork_[slot] & kHasTriggerPart) {
+            bodies_[slot]->FollowWithTriggerPart(*world_);
         }
     }
     contacts_->Update(*dispatcher_, generations_);
