@@ -27,11 +27,15 @@ class AssetDatabase {
     explicit AssetDatabase(std::string rootDirectory,
                            std::shared_ptr<AssetCache> cache = AssetCache::Shared())
         : root_(std::move(rootDirectory)), files_(std::move(cache)) {}
+    // Scene builders and templates keep its address.
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     const std::string& Root() const { return root_; }
     static bool IsValidKey(std::string_view key);
 
-    // The asset of `key`, whose file must say "type": type.name. Errors go to `requester`.
+    // The asset of `key`, whose file must say "type": type.name. Errors go to
+    // `requester`; a key that names an asset of another type is one of them.
     std::shared_ptr<const void> Load(std::string_view key, const TypeInfo& type, LoadContext& requester);
     template <typename T>
     std::shared_ptr<const T> Get(std::string_view key, World* world, std::string& error);
@@ -43,17 +47,29 @@ class AssetDatabase {
     std::vector<std::string> KeysIn(std::string_view folder) const;
     static std::string FileOf(std::string_view key) { return "assets/" + std::string(key) + ".json"; }
 
-    // The key a loaded asset came from ("" for inline assets).
-    static std::string KeyOf(const void* asset);
+    // The key a loaded asset came from ("" for inline assets). The key is
+    // carried by the asset's shared ownership, so it lives exactly as long as
+    // the asset and no table of addresses outlives either.
+    static std::string KeyOf(const std::shared_ptr<const void>& asset);
 
   private:
+    struct CachedAsset {
+        std::shared_ptr<const void> asset;
+        const TypeInfo* type;
+    };
     std::string root_;
     std::shared_ptr<AssetCache> files_;
-    std::map<std::string, std::shared_ptr<const void>, std::less<>> cache_;
+    std::map<std::string, CachedAsset, std::less<>> cache_;
     std::set<std::string, std::less<>> loading_;
 };
 
-// Parses JSON text with comments; on failure fills `error` with position and reason.
+// How deep lists and objects may nest in a document: far above any shipped
+// file (14), and low enough that the loader's recursive walks of a document
+// and of the object tree built from it stay well inside the stack.
+inline constexpr size_t kMaxJsonDepth = 128;
+
+// Parses JSON text with comments; on failure fills `error` with position and
+// reason. A document nested deeper than kMaxJsonDepth is refused.
 bool ParseJsonText(const std::string& text, const std::string& file, Json& out, std::string& error);
 
 }  // namespace ff

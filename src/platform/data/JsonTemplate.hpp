@@ -1,11 +1,16 @@
 #pragma once
 // A template stored as JSON ({"type": "Template", "pool": 6, "object": {...}});
 // each copy is built afresh from it, so references inside the copy point to
-// the copy's own objects. Everything a copy holds comes from registered
-// fields, names, flags and placements, so a used copy can be reset: each
-// component constructed anew in place and its fields copied from a pristine
-// copy, references into that copy turned into references into this one.
+// the copy's own objects. A template may also be written in place, inside the
+// file that uses it; `objectPath` says where its object is in its file.
+// Everything a copy holds comes from registered fields, names, flags and
+// placements, so a used copy can be reset: each component constructed anew
+// in place and its fields copied from a pristine copy, references into that
+// copy turned into references into this one.
 // "pool" (optional, default 0): copies each world keeps ready.
+
+#include <string>
+#include <vector>
 
 #include "platform/data/Json.hpp"
 #include "platform/scene/Template.hpp"
@@ -16,11 +21,17 @@ class AssetDatabase;
 
 class JsonTemplate final : public Template {
   public:
-    JsonTemplate(std::string name, std::string file, Json object, AssetDatabase* assets)
-        : name_(std::move(name)), file_(std::move(file)), object_(std::move(object)), assets_(assets) {}
+    JsonTemplate(std::string name, std::string file, std::vector<std::string> objectPath, Json object,
+                 AssetDatabase* assets)
+        : name_(std::move(name)),
+          file_(std::move(file)),
+          objectPath_(std::move(objectPath)),
+          object_(std::move(object)),
+          assets_(assets) {}
 
     std::string_view Name() const override { return name_; }
     const std::string& File() const { return file_; }
+    const std::vector<std::string>& ObjectPath() const { return objectPath_; }
     const Json& ObjectSpec() const { return object_; }
     std::unique_ptr<SceneObject> Build(World& world, std::string& error) const override;
     bool ResetsCopies() const override { return true; }
@@ -29,6 +40,7 @@ class JsonTemplate final : public Template {
   private:
     std::string name_;
     std::string file_;
+    std::vector<std::string> objectPath_;
     Json object_;
     AssetDatabase* assets_;
 };

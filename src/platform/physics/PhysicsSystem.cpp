@@ -56,6 +56,8 @@ PhysicsBodyId PhysicsSystem::BodyOf(const SceneObject& object) const {
 }
 
 void PhysicsSystem::Refresh(SceneObject& object) {
+    // The entry under this slot is this object's, or a dead one's whose slot
+    // it now holds: either way it goes.
     if (const uint32_t entry = Lookup(byObjectSlot_, object.GetHandle().slot); entry != kNoEntry)
         Remove(entry);
 
@@ -120,7 +122,7 @@ PhysicsSystem::Entry* PhysicsSystem::EntryOf(PhysicsBodyId body) {
 }
 
 void PhysicsSystem::Step(float seconds) {
-    // Objects freed without telling us (they cannot be, but never keep a stale body).
+    // The world tells its system of every end; an object freed without that keeps no stale body.
     for (size_t i = entries_.size(); i-- > 0;)
         if (!entries_[i].object) Remove(i);
     PushPlacements();
