@@ -189,6 +189,15 @@ void PhysicsSystem::DispatchContacts() {
     }
 }
 
+bool PhysicsSystem::RaycastHitsAny(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) {
+    const std::optional<PhysicsBodyId> body = bullet_->RayHitsAny(origin, direction, maxDistance, layerMask);
+    if (!body) return false;
+    // A hit counts when it is an object's; a body left without one (never so
+    // between frames) takes the full cast, which reports the nearest hit only.
+    if (const Entry* e = EntryOf(*body); e && e->object) return true;
+    return Raycast(origin, direction, maxDistance, layerMask).has_value();
+}
+
 std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                  uint32_t layerMask) {
     const std::optional<RayHit> hit = bullet_->RayCast(origin, direction, maxDistance, layerMask);

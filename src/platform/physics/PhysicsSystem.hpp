@@ -41,6 +41,9 @@ class PhysicsSystem {
     void Step(float seconds);
     // Nearest collider on the layers of `layerMask` along the ray, triggers included.
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask);
+    // Whether Raycast with these arguments finds anything; cheaper, for
+    // questions that need no hit point (is the way blocked?).
+    bool RaycastHitsAny(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask);
 
     void SetGravity(Vec3 gravity);
     void SetLayersCollide(int a, int b, bool collide);

@@ -83,6 +83,8 @@ class BulletBody {
     void FollowWithTriggerPart(btDiscreteDynamicsWorld& world);
 
     btRigidBody& Rigid() { return *rigid_; }
+    const btRigidBody& Rigid() const { return *rigid_; }
+    const btCollisionObject* TriggerPart() const { return triggerPart_.get(); }
 
   private:
     // Wakes a body that may sleep; one that never sleeps has nothing to wake

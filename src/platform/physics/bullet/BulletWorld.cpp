@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/bullet/BulletBody.hpp"
@@ -289,6 +290,56 @@ void BulletWorld::Step(float dt) {
 
 const std::vector<ContactBegin>& BulletWorld::ContactBegins() const {
     return contacts_->Begins();
+}
+
+std::optional<PhysicsBodyId> BulletWorld::RayHitsAny(Vec3 origin, Vec3 direction, float maxDistance,
+                                                     std::uint32_t layerMask) const {
+    const Vec3 unit = Normalize(direction);
+    if (!IsFinite(origin) || !IsFinite(unit) || unit == Vec3::Zero() || !(maxDistance > 0.0f) ||
+        !std::isfinite(maxDistance) || layerMask == 0) {
+        return std::nullopt;
+    }
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * maxDistance);
+    LayerRayCallback callback(from, to, layerMask);
+    // The ray as Bullet's world hands it to its broadphase, and the test its
+    // tree walk makes: a collider is tested exactly when its own (fattened)
+    // bounds pass, since every node above it holds those bounds.
+    btVector3 rayDir = to - from;
+    rayDir.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+        signs[i] = inverse[i] < 0.0;
+    }
+    const btScalar lambdaMax = rayDir.dot(to - from);
+    btTransform fromTransform;
+    fromTransform.setIdentity();
+    fromTransform.setOrigin(from);
+    btTransform toTransform;
+    toTransform.setIdentity();
+    toTransform.setOrigin(to);
+    // Bullet's ray test takes its objects writable, as its world holds them.
+    const auto test = [&](const btCollisionObject* seen) {
+        auto* object = const_cast<btCollisionObject*>(seen);
+        auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+        if (proxy == nullptr || proxy->leaf == nullptr) return false;
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+        btScalar tmin = 1.0f;
+        if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) return false;
+        if (!callback.needsCollision(proxy)) return false;
+        btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
+        return callback.hasHit();
+    };
+    for (std::uint32_t slot = 0; slot < bodies_.size(); ++slot) {
+        const BulletBody* body = bodies_[slot].get();
+        if (body == nullptr || !body->InWorld()) continue;
+        if (test(&body->Rigid()) || (body->TriggerPart() != nullptr && test(body->TriggerPart())))
+            return PhysicsBodyId{slot, generations_[slot]};
+    }
+    return std::nullopt;
 }
 
 std::optional<RayHit> BulletWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance,

@@ -115,6 +115,14 @@ class BulletWorld {
     // Nearest collider along the ray on a layer of layerMask (bit i = layer
     // i), triggers included, whatever the collision matrix says. A ray
     // starting inside a collider does not hit that collider.
+    // Whether RayCast with these arguments would hit anything, and a body it
+    // would hit (not always the nearest). Cheaper: the colliders Bullet's
+    // broadphase would test are found by their bounds without walking its
+    // trees, and testing stops at the first hit; a hit exists exactly when
+    // RayCast finds one, since which candidate comes first changes only which
+    // hit is the nearest.
+    std::optional<PhysicsBodyId> RayHitsAny(Vec3 origin, Vec3 direction, float maxDistance,
+                                            std::uint32_t layerMask) const;
     std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance,
                                   std::uint32_t layerMask) const;
 
