@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/core/StateHasher.hpp"
 #include "platform/data/Codecs.hpp"
 #include "platform/data/FieldCopy.hpp"
 #include "platform/data/TypeRegistry.hpp"
@@ -31,6 +32,11 @@ class TypeBuilder {
             return FieldCopy<M>::Copy(static_cast<T*>(to)->*member, static_cast<const T*>(from)->*member,
                                       remap);
         };
+        if constexpr (IsStateHashable<M>::value) {
+            f.hash = [member](const void* owner, StateHasher& hash) {
+                hash.Add(static_cast<const T*>(owner)->*member);
+            };
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -57,6 +63,7 @@ class TypeBuilder {
             (static_cast<T*>(to)->*setter)(v);
             return true;
         };
+        f.hash = HashThrough<Value>(getter);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -74,6 +81,7 @@ class TypeBuilder {
         f.write = [getter](const void* owner) {
             return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)());
         };
+        f.hash = HashThrough<Value>(getter);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -104,6 +112,17 @@ class TypeBuilder {
     TypeInfo& Info() { return info_; }
 
   private:
+    template <typename Value, typename Getter>
+    static std::function<void(const void*, StateHasher&)> HashThrough(Getter getter) {
+        if constexpr (IsStateHashable<Value>::value) {
+            return [getter](const void* owner, StateHasher& hash) {
+                hash.Add((static_cast<const T*>(owner)->*getter)());
+            };
+        } else {
+            return {};
+        }
+    }
+
     template <typename... P, typename Invoke>
     TypeBuilder& AddOperation(std::string name, Invoke invoke) {
         OperationInfo op;

@@ -26,6 +26,7 @@ namespace ff {
 class Component;
 class LoadContext;
 class ObjectRemap;
+class StateHasher;
 
 struct FieldInfo {
     std::string name;
@@ -34,6 +35,9 @@ struct FieldInfo {
     std::function<Json(const void* owner)> write;
     // From a pristine template copy into a reused one (none for read-only state).
     std::function<bool(void* to, const void* from, const ObjectRemap& remap)> copy;
+    // Adds the value to a state hash; empty for kinds a hash leaves out
+    // (references, assets, events, records).
+    std::function<void(const void* owner, StateHasher& hash)> hash;
 };
 
 // A call bound with its fixed arguments, ready to run on a target.
@@ -77,6 +81,8 @@ struct TypeInfo {
     Json WriteFields(const void* owner) const;
     // Copies every field that has a copy; false when one cannot be carried over.
     bool CopyFields(void* to, const void* from, const ObjectRemap& remap) const;
+    // Every field that has a hash, in registration order.
+    void HashFields(const void* owner, StateHasher& hash) const;
 };
 
 class TypeRegistry {
