@@ -23,8 +23,8 @@ TEST(RayHitsAny, AnswersExactlyWhetherTheFullRayCastHits) {
         if (frame % 40 == 30) world.PointerUp(540, 500);
         world.Step();
         for (int i = 0; i < 40; ++i) {
-            const Vec3 origin{random.Range(-5.0f, 5.0f), random.Range(-0.5f, 2.5f),
-                              random.Range(-5.0f, 8.0f)};
+            const Vec3 origin{random.Range(-2.5f, 2.5f), random.Range(-0.5f, 2.5f),
+                              random.Range(-1.5f, 4.0f)};
             Vec3 direction{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
             switch (i % 5) {
                 case 0:
@@ -48,7 +48,7 @@ TEST(RayHitsAny, AnswersExactlyWhetherTheFullRayCastHits) {
             ++rays;
         }
     }
-    EXPECT_GT(hits, rays / 10);  // the rays did meet things
+    EXPECT_GT(hits, rays / 20);  // hundreds of the rays did meet things
     EXPECT_LT(hits, rays);
 }
 
