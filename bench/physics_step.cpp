@@ -1,6 +1,7 @@
 // Cost of one fixed physics step in a fight-sized world: our layer (with its
 // force, drag and contact bookkeeping) against a bare Bullet world with the
 // same shapes and the same motion. Prints `name: value` lines.
+//   bench-physics_step [--only layer|scene|bare|tuned|lazy]   (one backend, for a profiler)
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -26,7 +28,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kStepsPerRun = 3000;  // a minute of fighting
-constexpr int kRuns = 15;
+constexpr int kRuns = 31;
 
 // ---- Our layer ----------------------------------------------------------
 
@@ -54,7 +56,7 @@ class LayerBackend {
         return world_.CreateBody(s, {&shape, 1}, {at, Quat::Identity()});
     }
 
-    Vec3 Position(Handle h) const { return world_.GetPose(h).position; }
+    Vec3 Position(Handle h) const { return world_.Position(h); }
     Vec3 Velocity(Handle h) const { return world_.Velocity(h); }
     void SetVelocity(Handle h, Vec3 v) { world_.SetVelocity(h, v); }
     void AddVelocityChange(Handle h, Vec3 dv) { world_.AddVelocityChange(h, dv); }
@@ -155,9 +157,16 @@ class SceneBackend {
 };
 
 // ---- Bare Bullet --------------------------------------------------------
-// Plain: Bullet's defaults. Tuned: Bullet set up as our layer sets it up (its
-// pair filter, no bounds refresh of resting static bodies) without the
-// layer's bookkeeping, so the difference to it is the bookkeeping alone.
+// Plain: Bullet's defaults. Tuned: Bullet set up as our layer sets it up and
+// doing the Bullet work it asks for — its pair filter, no bounds refresh of
+// resting static bodies, kinematic bodies that are only kinematic, and the
+// bounds of a placed body refreshed at once (ray casts before the next step
+// see a body where it was placed) — without the layer's bookkeeping, so the
+// difference to it is the bookkeeping alone.
+// TunedLazyBounds leaves the refresh to the step, as the tuned world of
+// earlier measurements did (printed beside, for comparison).
+
+enum class Bare { Plain, Tuned, TunedLazyBounds };
 
 btVector3 Bt(Vec3 v) {
     return {v.x, v.y, v.z};
@@ -166,8 +175,10 @@ Vec3 Ours(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
-template <bool Tuned>
+template <Bare Kind>
 class BareBackend {
+    static constexpr bool Tuned = Kind != Bare::Plain;
+
   public:
     using Handle = btRigidBody*;
 
@@ -242,6 +253,9 @@ class BareBackend {
         btTransform t = h->getWorldTransform();
         t.setOrigin(Bt(at));
         h->setWorldTransform(t);
+        if (Kind == Bare::Tuned) {
+            world_.updateSingleAabb(h);
+        }
     }
     int Step() {
         world_.stepSimulation(kStep, 0, kStep);
@@ -259,7 +273,10 @@ class BareBackend {
         body->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(at)));
         body->setUserIndex(static_cast<int>(bodies_.size()));
         if (kinematic) {
-            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            // A body made with mass 0 is static too; the layer (and SetKinematic
+            // here) makes a kinematic body only kinematic, which Bullet steps.
+            const int flags = body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT;
+            body->setCollisionFlags(Tuned ? flags & ~btCollisionObject::CF_STATIC_OBJECT : flags);
         }
         if (mass > 0.0f) {
             body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -430,25 +447,49 @@ RunResult Run() {
 }  // namespace
 }  // namespace ff
 
-int main() {
+// One backend's runs alone (for a profiler): "layer", "scene", "bare", "tuned" or "lazy".
+int Only(const char* backend) {
     using namespace ff;
+    const std::string name = backend;
+    for (int i = 0; i < kRuns; ++i) {
+        if (name == "layer") Run<LayerBackend>();
+        if (name == "scene") Run<SceneBackend>();
+        if (name == "bare") Run<BareBackend<Bare::Plain>>();
+        if (name == "tuned") Run<BareBackend<Bare::Tuned>>();
+        if (name == "lazy") Run<BareBackend<Bare::TunedLazyBounds>>();
+    }
+    return name == "layer" || name == "scene" || name == "bare" || name == "tuned" || name == "lazy" ? 0 : 2;
+}
+
+int main(int argc, char** argv) {
+    using namespace ff;
+    if (argc == 3 && std::string(argv[1]) == "--only") return Only(argv[2]);
     Run<LayerBackend>();  // warm-up
     Run<SceneBackend>();
-    Run<BareBackend<false>>();
-    Run<BareBackend<true>>();
+    Run<BareBackend<Bare::Plain>>();
+    Run<BareBackend<Bare::Tuned>>();
+    Run<BareBackend<Bare::TunedLazyBounds>>();
     std::vector<double> layer;
     std::vector<double> bare;
     std::vector<double> tuned;
+    std::vector<double> lazy;
     std::vector<double> scene;
     RunResult last{};
+    std::vector<double> overTuned;  // each layer run over the tuned run right after it
+    std::vector<double> overLazy;
     for (int i = 0; i < kRuns; ++i) {
         last = Run<LayerBackend>();
         layer.push_back(last.microsecondsPerStep);
-        bare.push_back(Run<BareBackend<false>>().microsecondsPerStep);
-        tuned.push_back(Run<BareBackend<true>>().microsecondsPerStep);
+        tuned.push_back(Run<BareBackend<Bare::Tuned>>().microsecondsPerStep);
+        lazy.push_back(Run<BareBackend<Bare::TunedLazyBounds>>().microsecondsPerStep);
+        bare.push_back(Run<BareBackend<Bare::Plain>>().microsecondsPerStep);
         scene.push_back(Run<SceneBackend>().microsecondsPerStep);
+        overTuned.push_back(layer.back() / tuned.back());
+        overLazy.push_back(layer.back() / lazy.back());
     }
-    // The machine is shared: the median of interleaved runs is the fair figure.
+    // The machine is shared: medians of interleaved runs are the fair figures,
+    // and a ratio is the median of ratios of runs made one after the other,
+    // so a busy moment weighs on both sides of it.
     const auto median = [](std::vector<double>& v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -456,6 +497,7 @@ int main() {
     const double layerUs = median(layer);
     const double bareUs = median(bare);
     const double tunedUs = median(tuned);
+    const double lazyUs = median(lazy);
     const double sceneUs = median(scene);
     std::printf("steps_per_run: %d\n", kStepsPerRun);
     std::printf("runs: %d\n", kRuns);
@@ -463,7 +505,9 @@ int main() {
     std::printf("bare_step_us: %.2f\n", bareUs);
     std::printf("layer_over_bare: %.3f\n", layerUs / bareUs);
     std::printf("bare_tuned_step_us: %.2f\n", tunedUs);
-    std::printf("layer_over_bare_tuned: %.3f\n", layerUs / tunedUs);
+    std::printf("layer_over_bare_tuned: %.3f\n", median(overTuned));
+    std::printf("bare_tuned_lazy_bounds_step_us: %.2f\n", lazyUs);
+    std::printf("layer_over_bare_tuned_lazy_bounds: %.3f\n", median(overLazy));
     std::printf("scene_layer_step_us: %.2f\n", sceneUs);
     std::printf("scene_layer_over_bare: %.3f\n", sceneUs / bareUs);
     std::printf("contact_begins_per_run: %d\n", last.begins);

@@ -32,7 +32,7 @@ echo "bench_core: $core"
 echo "lp_num_threads: $LP_NUM_THREADS"
 
 echo "== engine and game"
-for b in engine_frame fighters loot physics_step AudioClips; do
+for b in engine_frame fighters loot AudioClips; do
   echo "-- bench-$b"
   "$bin/bench/bench-$b"
 done
@@ -80,7 +80,8 @@ echo "fight_frame_ms_software_540x960: $(cat "$work/frame-median.txt")"
 
 echo "== simulator and physics"
 # physics_over_bare_tuned, sim_frames_per_second and
-# allocations_in_worst_fight_frame are printed here.
+# allocations_in_worst_fight_frame, each program pinned to the bench core.
+scripts/bench-sim.sh "$bin" "$core"
 
 echo "== browser build"
 if [[ -x scripts/bench-web.sh ]]; then

@@ -49,6 +49,7 @@ ISpecialAttack* ShpereAI::SpecialAttack() const {
 }
 
 void ShpereAI::WhenCreated() {
+    GetObject().ReserveChildren(1);  // the stars of a knockout go under this object
     if (body) hitConnection = body->TakeHitHandler.Subscribe(this, &ShpereAI::OnHitTaken);
     for (const auto& c : GetObject().Components()) {
         if (dynamic_cast<ISpecialAttack*>(c.get())) {

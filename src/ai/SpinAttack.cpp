@@ -33,10 +33,8 @@ void SpinAttack::StartAttack(std::function<void()> done) {
     if (rightHandPoint) rightHandPoint->SetLocalPosition(rHandDefPosition + Vec3{1.0f, 0.0f, 0.0f});
     if (leftHandPoint) leftHandPoint->SetLocalPosition(lHandDefPosition + Vec3{-1.0f, 0.0f, 0.0f});
     if (auto* ai = GetObject().GetComponent<ShpereAI>()) ai->StartMoveToEnemy(timeAttack);
-    std::vector<ShpereFist*> fists;
-    GetObject().GetComponentsInChildren(fists);
-    for (ShpereFist* fist : fists)
-        fist->BoostDamage(dmgMultiplier, timeAttack);
+    GetObject().VisitComponentsInChildren<ShpereFist>(
+        [&](ShpereFist& fist) { fist.BoostDamage(dmgMultiplier, timeAttack); });
     callback = std::move(done);
     if (disablableComponent) disablableComponent->SetEnabled(false);
     isAttacking = true;
@@ -92,10 +90,7 @@ void SpinAttack::PutBackInOrder() {
     if (disablableComponent) disablableComponent->SetEnabled(true);
     // Before its first frame there is no facing to return to yet.
     if (hasDefaultRot) GetNode().SetWorldRotation(defaultRot);
-    std::vector<ShpereFist*> fists;
-    GetObject().GetComponentsInChildren(fists);
-    for (ShpereFist* fist : fists)
-        fist->ResetPosition();
+    GetObject().VisitComponentsInChildren<ShpereFist>([](ShpereFist& fist) { fist.ResetPosition(); });
     if (callback) callback();
 }
 

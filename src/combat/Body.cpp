@@ -99,8 +99,8 @@ void Body::Move(float xSpeed, float zSpeed) {
 
 bool Body::CanMoveDir(Vec3 dir, float distance) const {
     const Vec3 worldDir = GetNode().TransformDirection(dir);
-    return !GetWorld().GetPhysics().Raycast(GetNode().WorldPosition(), worldDir, distance,
-                                            static_cast<uint32_t>(layerMask));
+    return !GetWorld().GetPhysics().RaycastHitsAny(GetNode().WorldPosition(), worldDir, distance,
+                                                   static_cast<uint32_t>(layerMask));
 }
 
 void Body::ResetPosition() {

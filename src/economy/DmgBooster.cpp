@@ -16,11 +16,10 @@ void DmgBooster::Describe(TypeBuilder<DmgBooster>& type) {
 FF_REGISTER_COMPONENT(DmgBooster)
 
 void DmgBooster::Collect(SceneObject& obj) {
-    std::vector<ShpereFist*> fists;
-    obj.GetComponentsInChildren(fists);
     // The boost runs on each fist, so it outlives this booster.
-    for (ShpereFist* fist : fists)
-        fist->BoostDamage(static_cast<float>(dmgFactor), static_cast<float>(time));
+    obj.VisitComponentsInChildren<ShpereFist>([this](ShpereFist& fist) {
+        fist.BoostDamage(static_cast<float>(dmgFactor), static_cast<float>(time));
+    });
     GetWorld().Destroy(GetObject());
 }
 

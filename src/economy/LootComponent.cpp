@@ -15,6 +15,11 @@ void LootComponent::Describe(TypeBuilder<LootComponent>& type) {
 }
 FF_REGISTER_COMPONENT(LootComponent)
 
+void LootComponent::WhenCreated() {
+    for (const Loot& row : lootList)
+        if (row.Template && row.Count > 0) GetWorld().ReserveSpawns(*row.Template, row.Count);
+}
+
 void LootComponent::SpawnAll() {
     for (const Loot& row : lootList) {
         if (!row.Template) continue;

@@ -3,7 +3,8 @@
 // row of its table, in order, out of its position + offset. Each copy gets
 // an ordinary force of Power × k along (dx, 1, dz), where (dx, dz) is a
 // random horizontal unit direction (drawn a, b, then k in [0.5, 1]), so it
-// flies off about 45 degrees above the ground.
+// flies off about 45 degrees above the ground. When created (at the scene's
+// load) it reserves its table's copies, so throwing them builds nothing.
 
 #include <vector>
 
@@ -21,6 +22,9 @@ class LootComponent : public Component {
     Vec3 offset;  // world axes
 
     void SpawnAll();
+
+  protected:
+    void WhenCreated() override;
 
   private:
     void Spawn(const Template& pattern);

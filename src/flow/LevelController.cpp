@@ -1,5 +1,7 @@
 #include "flow/LevelController.hpp"
 
+#include <cstdio>
+
 #include <string>
 
 #include "ai/AIConfig.hpp"
@@ -18,6 +20,15 @@
 #include "player/Walking.hpp"
 
 namespace ff {
+
+namespace {
+// "LevelStarted event, 3": written into a buffer, so a level's start costs no heap.
+void LogLevelEvent(Log& log, const char* kind, int32_t level) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s event, %d", kind, static_cast<int>(level));
+    log.Info(line);
+}
+}  // namespace
 
 void LevelController::Describe(TypeBuilder<LevelController>& type) {
     type.Field("enemies", &LevelController::enemies);
@@ -48,7 +59,7 @@ int32_t LevelController::Level() {
 void LevelController::StartLevel() {
     const int32_t level = Level();
     GetWorld().GetAnalytics().LevelStarted(level);
-    GetLog().Info("LevelStarted event, " + std::to_string(level));
+    LogLevelEvent(GetLog(), "LevelStarted", level);
     rewardForEnemies = 0;
     if (player) player->ResetGame();
     GetWorld().GetTime().SetTimeScale(1.0f);
@@ -111,7 +122,7 @@ Sequence LevelController::Losing() {
     WinWindow* window = Window();
     const int32_t level = Level();
     GetWorld().GetAnalytics().LevelFailed(level);
-    GetLog().Info("LevelFailed event, " + std::to_string(level));
+    LogLevelEvent(GetLog(), "LevelFailed", level);
     if (LevelEvents::LevelFailedHandler.HasSubscribers(GetWorld()))
         LevelEvents::LevelFailedHandler.Raise(GetWorld());
     if (window) window->ShowWindow(false, 0, DamageScore(), 0);
@@ -124,7 +135,7 @@ Sequence LevelController::Winning() {
     const int32_t level = Level();
     GetWorld().GetStore().SetInt(ProgressKeys::LevelsComplete, level);
     GetWorld().GetAnalytics().LevelComplete(level);
-    GetLog().Info("LevelComplete event, " + std::to_string(level));
+    LogLevelEvent(GetLog(), "LevelComplete", level);
     if (LevelEvents::LevelFinishedHandler.HasSubscribers(GetWorld()))
         LevelEvents::LevelFinishedHandler.Raise(GetWorld());
 }

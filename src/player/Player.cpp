@@ -42,6 +42,7 @@ void Player::WhenActive() {
 }
 
 void Player::BeforeFirstFrame() {
+    GetObject().ReserveChildren(1);  // the stars of a knockout go under this object
     ResetGame();
     if (body) hitConnection = body->TakeHitHandler.Subscribe(this, &Player::OnHitTaken);
 }

@@ -23,6 +23,7 @@ void FlyingTextManager::Describe(TypeBuilder<FlyingTextManager>& type) {
 FF_REGISTER_COMPONENT(FlyingTextManager)
 
 void FlyingTextManager::BeforeFirstFrame() {
+    GetObject().ReserveChildren(kTextsAtOnce);  // the texts go under this object
     if (!player) return;
     playerHitConnection = player->TakeHitHandler.Subscribe(this, &FlyingTextManager::OnHitTaken);
     if (auto* p = player->GetObject().GetComponent<Player>())

@@ -23,6 +23,8 @@ class FlyingTextManager : public Component, public IInitializable {
     void BeforeFirstFrame() override;
 
   private:
+    static constexpr size_t kTextsAtOnce = 16;  // more than a busy exchange puts on screen
+
     void OnHitTaken(Body& body, int32_t dmg, Vec3 pos);
     void OnPlayerStunned(Vec3 pos);
     void OnEnemyStunned(Vec3 pos);

@@ -124,6 +124,7 @@ bool SimulateFight(const SimSettings& settings, int index, FightResult& result, 
     result.timedOut = !tally.Over();
     result.winner = tally.Winner();
     result.seconds = static_cast<float>(frames) * frame;
+    result.frames = frames;
     result.player = tally.Of(FightSide::Player);
     result.opponent = tally.Of(FightSide::Opponent);
     if (const auto& config = tally.GetOpponent()->Config()) result.opponentName = config->EnemyName();

@@ -45,6 +45,7 @@ struct FightResult {
     bool timedOut = false;
     FightSide winner = FightSide::Player;  // only when not timed out
     float seconds = 0.0f;                  // to the first death, or the time limit
+    int64_t frames = 0;                    // frames played, the layout frame included
     SideTally player;
     SideTally opponent;
     std::string opponentName;  // of the record it fought with

@@ -1,5 +1,6 @@
 #include "platform/animation/AnimationDriver.hpp"
 
+#include <cstring>
 #include <string>
 
 #include "platform/animation/AnimationControllerJson.hpp"
@@ -124,9 +125,15 @@ void AnimationDriver::Apply(const AnimationPose& pose) {
             a.scale = p.scale;
         }
         if (mask & PropertyBit(AnimationProperty::Rotation)) {
-            const Quat rest = node.LocalRotation() * Inverse(Quat::Euler(a.rotation));
-            node.SetLocalRotation(Normalize(rest * Quat::Euler(p.rotation)));
+            // Last frame's rotation was worked out then; a held pose needs no new one.
+            const Quat applied = a.rotationQuatKnown ? a.rotationQuat : Quat::Euler(a.rotation);
+            const bool held = std::memcmp(&p.rotation, &a.rotation, sizeof(Vec3)) == 0;
+            const Quat next = held ? applied : Quat::Euler(p.rotation);
+            const Quat rest = node.LocalRotation() * Inverse(applied);
+            node.SetLocalRotation(Normalize(rest * next));
             a.rotation = p.rotation;
+            a.rotationQuat = next;
+            a.rotationQuatKnown = true;
         }
         if (mask & PropertyBit(AnimationProperty::Alpha)) {
             if (auto* label = o->GetComponent<TextLabel>()) label->opacity = p.alpha;

@@ -11,6 +11,7 @@
 
 #include "platform/animation/AnimationPose.hpp"
 #include "platform/animation/AnimationStateMachine.hpp"
+#include "platform/core/Quat.hpp"
 #include "platform/scene/Component.hpp"
 
 namespace ff {
@@ -46,6 +47,8 @@ class AnimationDriver : public Component {
         Vec3 position;
         Vec3 scale = Vec3::One();
         Vec3 rotation;
+        Quat rotationQuat;  // Quat::Euler(rotation), once worked out
+        bool rotationQuatKnown = false;
         bool resolved = false;
     };
     mutable std::optional<AnimationStateMachine> machine_;

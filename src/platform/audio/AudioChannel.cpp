@@ -22,6 +22,7 @@ namespace {
 // {"type": "SoundClip", "synth": {...}}: sounds are made at load, not shipped as samples.
 [[maybe_unused]] const bool registeredClip = [] {
     TypeInfo& info = TypeRegistry::Instance().Add(TypeInfo::Kind::Asset, "SoundClip", typeid(SoundClip));
+    info.selfContained = true;  // synthesised from its recipe: once per file content, for every database
     info.loadAsset = [](const Json& document, LoadContext& ctx) -> std::shared_ptr<const void> {
         if (!document.contains("synth")) {
             ctx.Fail("expected {\"synth\": {...}}");

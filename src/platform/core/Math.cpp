@@ -32,29 +32,6 @@ Vec3 Quat::ToEuler() const {
     return {pitch * kRadToDeg, yaw * kRadToDeg, roll * kRadToDeg};
 }
 
-Quat operator*(const Quat& a, const Quat& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(const Quat& q, Vec3 v) {
-    const Vec3 u{q.x, q.y, q.z};
-    const Vec3 t = Cross(u, v) * 2.0f;
-    return v + t * q.w + Cross(u, t);
-}
-
-Quat Normalize(const Quat& q) {
-    const float len = std::sqrt(Dot(q, q));
-    if (len < 1e-12f) return Quat::Identity();
-    return {q.x / len, q.y / len, q.z / len, q.w / len};
-}
-
-Quat Inverse(const Quat& q) {
-    const float n = Dot(q, q);
-    if (n < 1e-12f) return Quat::Identity();
-    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
-}
-
 Quat Nlerp(const Quat& a, const Quat& b, float t) {
     t = Clamp01(t);
     const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;

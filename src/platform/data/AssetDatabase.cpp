@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/data/LoadContext.hpp"
 
@@ -95,20 +93,12 @@ bool ParseJsonText(const std::string& text, const std::string& file, Json& out, 
     }
 }
 
-bool AssetDatabase::ReadDocument(std::string_view key, Json& out, std::string& error) const {
-    const std::string file = FileOf(key);
+std::shared_ptr<AssetFile> AssetDatabase::ReadFile(std::string_view key, std::string& error) const {
     if (!IsValidKey(key)) {
         error = "\"" + std::string(key) + "\" is not an asset name";
-        return false;
+        return nullptr;
     }
-    std::ifstream in(root_ + "/" + std::string(key) + ".json", std::ios::binary);
-    if (!in) {
-        error = file + ": no such asset";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseJsonText(buffer.str(), file, out, error);
+    return files_->Read(root_ + "/" + std::string(key) + ".json", FileOf(key), error);
 }
 
 std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const TypeInfo& type,
@@ -126,12 +116,13 @@ std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const Type
         requester.Fail("asset \"" + std::string(key) + "\" refers to itself");
         return nullptr;
     }
-    Json document;
     std::string error;
-    if (!ReadDocument(key, document, error)) {
+    const std::shared_ptr<AssetFile> file = ReadFile(key, error);
+    if (!file) {
         requester.Fail(error);
         return nullptr;
     }
+    const Json& document = file->Document();
     LoadContext ctx(requester.GetWorld(), this, FileOf(key));
     if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
         ctx.Fail("expected an asset of \"type\": \"" + type.name + "\"");
@@ -142,12 +133,16 @@ std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const Type
         requester.Fail(WrongType(key, actual, type.name));
         return nullptr;
     }
-    loading_.insert(std::string(key));
-    std::shared_ptr<const void> asset = type.loadAsset(document, ctx);
-    loading_.erase(loading_.find(key));
+    std::shared_ptr<const void> asset = type.selfContained ? file->Product(type.type) : nullptr;
     if (!asset) {
-        requester.AdoptError(ctx.Error());
-        return nullptr;
+        loading_.insert(std::string(key));
+        asset = type.loadAsset(document, ctx);
+        loading_.erase(loading_.find(key));
+        if (!asset) {
+            requester.AdoptError(ctx.Error());
+            return nullptr;
+        }
+        if (type.selfContained) file->KeepProduct(type.type, asset);
     }
     std::shared_ptr<const void> keyed(asset.get(), KeyedOwner{std::string(key), asset});
     cache_.emplace(std::string(key), CachedAsset{keyed, &type});

@@ -2,7 +2,9 @@
 // Read-only shared assets (configuration records, materials, sounds,
 // animations, templates) loaded once by key from assets/<key>.json and
 // shared by reference. A key is a relative name made of letters, digits,
-// '_', '-' and '/': it can never leave the asset folder.
+// '_', '-' and '/': it can never leave the asset folder. Files are read
+// through an AssetCache shared with other databases, which keeps their
+// parsed documents and the assets made from a file alone (sound clips).
 
 #include <map>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/AssetCache.hpp"
 #include "platform/data/Json.hpp"
 
 namespace ff {
@@ -21,7 +24,9 @@ class World;
 
 class AssetDatabase {
   public:
-    explicit AssetDatabase(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
+    explicit AssetDatabase(std::string rootDirectory,
+                           std::shared_ptr<AssetCache> cache = AssetCache::Shared())
+        : root_(std::move(rootDirectory)), files_(std::move(cache)) {}
     // Scene builders and templates keep its address.
     AssetDatabase(const AssetDatabase&) = delete;
     AssetDatabase& operator=(const AssetDatabase&) = delete;
@@ -35,8 +40,9 @@ class AssetDatabase {
     template <typename T>
     std::shared_ptr<const T> Get(std::string_view key, World* world, std::string& error);
 
-    // Reads and parses assets/<key>.json (comments allowed).
-    bool ReadDocument(std::string_view key, Json& out, std::string& error) const;
+    // Reads and parses assets/<key>.json (comments allowed), or reuses the
+    // parse of the same content. nullptr with `error` when it cannot.
+    std::shared_ptr<AssetFile> ReadFile(std::string_view key, std::string& error) const;
     // Keys of the .json files directly inside a folder, sorted ("scenes" -> "scenes/Fight", ...).
     std::vector<std::string> KeysIn(std::string_view folder) const;
     static std::string FileOf(std::string_view key) { return "assets/" + std::string(key) + ".json"; }
@@ -52,6 +58,7 @@ class AssetDatabase {
         const TypeInfo* type;
     };
     std::string root_;
+    std::shared_ptr<AssetCache> files_;
     std::map<std::string, CachedAsset, std::less<>> cache_;
     std::set<std::string, std::less<>> loading_;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/data/AssetDatabase.hpp"
+#include "platform/data/FieldCopy.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/SceneObject.hpp"
 
@@ -202,6 +203,10 @@ bool ReadRecord(const Json& value, void* record, const TypeInfo* type, LoadConte
 
 Json WriteRecord(const void* record, const TypeInfo* type) {
     return type ? type->WriteFields(record) : Json();
+}
+
+bool CopyRecord(void* to, const void* from, const TypeInfo* type, const ObjectRemap& remap) {
+    return type && type->CopyFields(to, from, remap);
 }
 
 }  // namespace codec

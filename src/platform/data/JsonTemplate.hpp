@@ -1,8 +1,13 @@
 #pragma once
-// A template stored as JSON ({"type": "Template", "object": {...}}); each
-// copy is built afresh from it, so references inside the copy point to the
-// copy's own objects. A template may also be written in place, inside the
+// A template stored as JSON ({"type": "Template", "pool": 6, "object": {...}});
+// each copy is built afresh from it, so references inside the copy point to
+// the copy's own objects. A template may also be written in place, inside the
 // file that uses it; `objectPath` says where its object is in its file.
+// Everything a copy holds comes from registered fields, names, flags and
+// placements, so a used copy can be reset: each component constructed anew
+// in place and its fields copied from a pristine copy, references into that
+// copy turned into references into this one.
+// "pool" (optional, default 0): copies each world keeps ready.
 
 #include <string>
 #include <vector>
@@ -29,6 +34,8 @@ class JsonTemplate final : public Template {
     const std::vector<std::string>& ObjectPath() const { return objectPath_; }
     const Json& ObjectSpec() const { return object_; }
     std::unique_ptr<SceneObject> Build(World& world, std::string& error) const override;
+    bool ResetsCopies() const override { return true; }
+    bool ResetCopy(SceneObject& used, const SceneObject& pristine, ObjectRemap& scratch) const override;
 
   private:
     std::string name_;

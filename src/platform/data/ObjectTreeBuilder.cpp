@@ -245,6 +245,9 @@ std::unique_ptr<SceneObject> JsonTemplate::Build(World& world, std::string& erro
 }
 
 namespace {
+// More copies kept ready than any scene spawns at once is a typing error.
+constexpr int32_t kMostPooledCopies = 256;
+
 [[maybe_unused]] const bool registeredTemplate = [] {
     TypeInfo& info = TypeRegistry::Instance().Add(TypeInfo::Kind::Asset, "Template", typeid(Template));
     info.loadAsset = [](const Json& document, LoadContext& ctx) -> std::shared_ptr<const void> {
@@ -255,6 +258,15 @@ namespace {
         std::string name = ctx.File();
         if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
         if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
+        int32_t pool = 0;
+        if (document.contains("pool")) {
+            PathGuard guard(ctx, "pool");
+            if (!Codec<int32_t>::Read(document["pool"], pool, ctx)) return nullptr;
+            if (pool < 0 || pool > kMostPooledCopies) {
+                ctx.Fail("expected a number of copies from 0 to " + std::to_string(kMostPooledCopies));
+                return nullptr;
+            }
+        }
         std::vector<std::string> objectPath = ctx.SavePath();
         objectPath.emplace_back("object");
         auto pattern = std::make_shared<JsonTemplate>(name, ctx.File(), std::move(objectPath),
@@ -266,6 +278,7 @@ namespace {
                 ctx.AdoptError(error);
                 return nullptr;
             }
+            if (pool > 0) world->KeepSpawnsReady(*pattern, pool);
         }
         return pattern;
     };

@@ -88,9 +88,8 @@ void RegisterSceneFiles(World& world, AssetDatabase& assets) {
     for (const std::string& key : assets.KeysIn("scenes")) {
         const std::string name = key.substr(key.find('/') + 1);
         world.Scenes().Register(name, [&assets, key](World& w, StagedScene& staged, std::string& error) {
-            Json document;
-            if (!assets.ReadDocument(key, document, error)) return false;
-            return BuildScene(w, assets, document, AssetDatabase::FileOf(key), staged, error);
+            const std::shared_ptr<AssetFile> file = assets.ReadFile(key, error);
+            return file && BuildScene(w, assets, file->Document(), AssetDatabase::FileOf(key), staged, error);
         });
     }
 }

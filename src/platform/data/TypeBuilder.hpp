@@ -1,11 +1,13 @@
 #pragma once
 // TypeBuilder: the one-line-per-field description of a registered type.
 
+#include <new>
 #include <tuple>
 #include <utility>
 
 #include "platform/core/StateHasher.hpp"
 #include "platform/data/Codecs.hpp"
+#include "platform/data/FieldCopy.hpp"
 #include "platform/data/TypeRegistry.hpp"
 
 namespace ff {
@@ -25,6 +27,10 @@ class TypeBuilder {
         };
         f.write = [member](const void* owner) {
             return Codec<M>::Write(static_cast<const T*>(owner)->*member);
+        };
+        f.copy = [member](void* to, const void* from, const ObjectRemap& remap) {
+            return FieldCopy<M>::Copy(static_cast<T*>(to)->*member, static_cast<const T*>(from)->*member,
+                                      remap);
         };
         f.hash = HashMember(member);
         info_.fields.push_back(std::move(f));
@@ -46,6 +52,12 @@ class TypeBuilder {
         };
         f.write = [getter](const void* owner) {
             return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)());
+        };
+        f.copy = [getter, setter](void* to, const void* from, const ObjectRemap& remap) {
+            Value v{};
+            if (!FieldCopy<Value>::Copy(v, (static_cast<const T*>(from)->*getter)(), remap)) return false;
+            (static_cast<T*>(to)->*setter)(v);
+            return true;
         };
         f.hash = HashThrough<Value>(getter);
         info_.fields.push_back(std::move(f));
@@ -186,6 +198,11 @@ template <typename T>
 bool RegisterComponentType(const char* name) {
     TypeInfo& info = TypeRegistry::Instance().Add(TypeInfo::Kind::Component, name, typeid(T));
     info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info.remakeComponent = [](Component& c) {
+        T& old = static_cast<T&>(c);
+        old.~T();
+        ::new (static_cast<void*>(&old)) T();
+    };
     info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
     TypeBuilder<T> builder(info);
     builder.Operation("SetEnabled", &Component::SetEnabled);

@@ -116,6 +116,12 @@ bool TypeInfo::ReadFields(void* owner, const Json& desc, LoadContext& ctx,
     return true;
 }
 
+bool TypeInfo::CopyFields(void* to, const void* from, const ObjectRemap& remap) const {
+    for (const FieldInfo& f : fields)
+        if (f.copy && !f.copy(to, from, remap)) return false;
+    return true;
+}
+
 Json TypeInfo::WriteFields(const void* owner) const {
     Json out = Json::object();
     for (const FieldInfo& f : fields)

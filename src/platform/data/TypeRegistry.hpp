@@ -25,6 +25,7 @@ namespace ff {
 
 class Component;
 class LoadContext;
+class ObjectRemap;
 class StateHasher;
 
 struct FieldInfo {
@@ -32,6 +33,8 @@ struct FieldInfo {
     std::string typeName;
     std::function<bool(void* owner, const Json& value, LoadContext& ctx)> read;
     std::function<Json(const void* owner)> write;
+    // From a pristine template copy into a reused one (none for read-only state).
+    std::function<bool(void* to, const void* from, const ObjectRemap& remap)> copy;
     // Adds the value to a state hash; empty for kinds a hash leaves out
     // (references, assets, events, records).
     std::function<void(const void* owner, StateHasher& hash)> hash;
@@ -56,9 +59,14 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::function<std::unique_ptr<Component>()> createComponent;
+    // Components: ends the one given and constructs a fresh one of this type in its place.
+    std::function<void(Component& component)> remakeComponent;
     std::function<bool(const Object&)> isInstance;
     // Assets: builds one from its JSON document.
     std::function<std::shared_ptr<const void>(const Json& document, LoadContext& ctx)> loadAsset;
+    // Assets made from their own document alone (no other assets, no world):
+    // every database shares the one made from a file's content.
+    bool selfContained = false;
     // Components: a check of the whole component once every field of it is read
     // (template overrides included); returns what is wrong, or an empty text.
     std::function<std::string(const void* owner)> validate;
@@ -71,6 +79,8 @@ struct TypeInfo {
     bool ReadFields(void* owner, const Json& desc, LoadContext& ctx,
                     std::initializer_list<std::string_view> skip = {}) const;
     Json WriteFields(const void* owner) const;
+    // Copies every field that has a copy; false when one cannot be carried over.
+    bool CopyFields(void* to, const void* from, const ObjectRemap& remap) const;
     // Every field that has a hash, in registration order.
     void HashFields(const void* owner, StateHasher& hash) const;
 };

@@ -6,7 +6,7 @@
 
 namespace ff {
 
-class PhysicsBody : public Component {
+class PhysicsBody final : public Component {
   public:
     static void Describe(TypeBuilder<PhysicsBody>& type);
 

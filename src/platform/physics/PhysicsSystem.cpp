@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSystem.hpp"
 
+#include <algorithm>
+
 #include "platform/data/Codecs.hpp"
 #include "platform/data/SceneFiles.hpp"
 #include "platform/physics/Colliders.hpp"
@@ -20,7 +22,11 @@ Vec3 WorldScaleOf(const SceneObject& object) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(World& world) : world_(world), bullet_(std::make_unique<BulletWorld>()) {}
+PhysicsSystem::PhysicsSystem(World& world) : world_(world), bullet_(std::make_unique<BulletWorld>()) {
+    // Room for a busy scene's bodies, so a fight's spawns grow nothing.
+    entries_.reserve(128);
+    shapes_.reserve(8);
+}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -37,20 +43,26 @@ void PhysicsSystem::ResetLayers() {
             if (!bullet_->LayersCollide(a, b)) bullet_->SetLayersCollide(a, b, true);
 }
 
+void PhysicsSystem::Store(std::vector<uint32_t>& index, uint32_t key, size_t entry) {
+    if (key >= index.size()) index.resize(std::max<size_t>(key + 1, 2 * index.size()), kNoEntry);
+    index[key] = static_cast<uint32_t>(entry);
+}
+
 PhysicsBodyId PhysicsSystem::BodyOf(const SceneObject& object) const {
-    const auto it = byObjectSlot_.find(object.GetHandle().slot);
-    if (it == byObjectSlot_.end()) return {};
-    const Entry& e = entries_[it->second];
+    const uint32_t entry = Lookup(byObjectSlot_, object.GetHandle().slot);
+    if (entry == kNoEntry) return {};
+    const Entry& e = entries_[entry];
     return e.object.Get() == &object ? e.body : PhysicsBodyId{};
 }
 
 void PhysicsSystem::Refresh(SceneObject& object) {
     // The entry under this slot is this object's, or a dead one's whose slot
     // it now holds: either way it goes.
-    if (const auto it = byObjectSlot_.find(object.GetHandle().slot); it != byObjectSlot_.end())
-        Remove(it->second);
+    if (const uint32_t entry = Lookup(byObjectSlot_, object.GetHandle().slot); entry != kNoEntry)
+        Remove(entry);
 
-    std::vector<ColliderShape> shapes;
+    std::vector<ColliderShape>& shapes = shapes_;
+    shapes.clear();
     int layer = 0;
     const Vec3 scale = WorldScaleOf(object);
     for (const auto& c : object.Components()) {
@@ -79,33 +91,34 @@ void PhysicsSystem::Refresh(SceneObject& object) {
     entry.lastRotation = node.WorldRotation();
     entry.dynamic = settings.type != BodyType::Static;
     entry.body = bullet_->CreateBody(settings, shapes, {entry.lastPosition, entry.lastRotation});
-    byObjectSlot_[object.GetHandle().slot] = entries_.size();
-    byBodyIndex_[entry.body.index] = entries_.size();
+    Store(byObjectSlot_, object.GetHandle().slot, entries_.size());
+    Store(byBodyIndex_, entry.body.index, entries_.size());
     entries_.push_back(entry);
 }
 
 void PhysicsSystem::Remove(size_t index) {
     Entry& e = entries_[index];
     bullet_->DestroyBody(e.body);
-    byBodyIndex_.erase(e.body.index);
-    // The stored handle keeps its slot after the object is gone, so a dead
-    // object's entry leaves no key behind.
-    if (const auto it = byObjectSlot_.find(e.object.GetHandle().slot);
-        it != byObjectSlot_.end() && it->second == index)
-        byObjectSlot_.erase(it);
+    byBodyIndex_[e.body.index] = kNoEntry;
+    // The stored handle names the slot even when its object is gone; a newer
+    // object in that slot keeps its own entry.
+    const uint32_t slot = e.object.GetHandle().slot;
+    if (Lookup(byObjectSlot_, slot) == index) byObjectSlot_[slot] = kNoEntry;
     // Keep the vector dense: move the last entry into the hole.
-    if (index != entries_.size() - 1) {
+    const size_t last = entries_.size() - 1;
+    if (index != last) {
         entries_[index] = entries_.back();
-        byBodyIndex_[entries_[index].body.index] = index;
-        byObjectSlot_[entries_[index].object.GetHandle().slot] = index;
+        byBodyIndex_[entries_[index].body.index] = static_cast<uint32_t>(index);
+        const uint32_t movedSlot = entries_[index].object.GetHandle().slot;
+        if (Lookup(byObjectSlot_, movedSlot) == last) byObjectSlot_[movedSlot] = static_cast<uint32_t>(index);
     }
     entries_.pop_back();
 }
 
 PhysicsSystem::Entry* PhysicsSystem::EntryOf(PhysicsBodyId body) {
-    const auto it = byBodyIndex_.find(body.index);
-    if (it == byBodyIndex_.end() || entries_[it->second].body != body) return nullptr;
-    return &entries_[it->second];
+    const uint32_t entry = Lookup(byBodyIndex_, body.index);
+    if (entry == kNoEntry || entries_[entry].body != body) return nullptr;
+    return &entries_[entry];
 }
 
 void PhysicsSystem::Step(float seconds) {
@@ -174,6 +187,15 @@ void PhysicsSystem::DispatchContacts() {
         world_.DispatchCollision(*a, onA);
         if (a && b) world_.DispatchCollision(*b, onB);
     }
+}
+
+bool PhysicsSystem::RaycastHitsAny(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) {
+    const std::optional<PhysicsBodyId> body = bullet_->RayHitsAny(origin, direction, maxDistance, layerMask);
+    if (!body) return false;
+    // A hit counts when it is an object's; a body left without one (never so
+    // between frames) takes the full cast, which reports the nearest hit only.
+    if (const Entry* e = EntryOf(*body); e && e->object) return true;
+    return Raycast(origin, direction, maxDistance, layerMask).has_value();
 }
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance,

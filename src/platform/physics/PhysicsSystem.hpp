@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Quat.hpp"
+#include "platform/physics/ColliderShape.hpp"
 #include "platform/physics/CollisionMatrix.hpp"
 #include "platform/physics/PhysicsBodyId.hpp"
 #include "platform/scene/Ref.hpp"
@@ -41,6 +41,9 @@ class PhysicsSystem {
     void Step(float seconds);
     // Nearest collider on the layers of `layerMask` along the ray, triggers included.
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask);
+    // Whether Raycast with these arguments finds anything; cheaper, for
+    // questions that need no hit point (is the way blocked?).
+    bool RaycastHitsAny(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask);
 
     void SetGravity(Vec3 gravity);
     void SetLayersCollide(int a, int b, bool collide);
@@ -68,11 +71,21 @@ class PhysicsSystem {
     void Remove(size_t index);
     Entry* EntryOf(PhysicsBodyId body);
 
+    static constexpr uint32_t kNoEntry = UINT32_MAX;
+    // The entry at `key` of an index, kNoEntry when there is none.
+    static uint32_t Lookup(const std::vector<uint32_t>& index, uint32_t key) {
+        return key < index.size() ? index[key] : kNoEntry;
+    }
+    static void Store(std::vector<uint32_t>& index, uint32_t key, size_t entry);
+
     World& world_;
     std::unique_ptr<BulletWorld> bullet_;
     std::vector<Entry> entries_;
-    std::unordered_map<uint32_t, size_t> byObjectSlot_;  // object handle slot -> entry
-    std::unordered_map<uint32_t, size_t> byBodyIndex_;   // body index -> entry
+    std::vector<ColliderShape> shapes_;  // Refresh's, kept with its room
+    // Plain arrays rather than hash maps: looked up at every body call, and
+    // keys (handle slots, body indices) are small and reused.
+    std::vector<uint32_t> byObjectSlot_;  // object handle slot -> entry
+    std::vector<uint32_t> byBodyIndex_;   // body index -> entry
 };
 
 }  // namespace ff

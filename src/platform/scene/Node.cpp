@@ -24,24 +24,40 @@ Vec3 Node::InverseTransformPoint(Vec3 worldPoint) const {
             safeDiv(unrotated.z, localScale_.z)};
 }
 
+bool Node::StillAt(uint64_t at) const {
+    for (const Node* n = this; n; n = n->Parent())
+        if (n->stamp_ > at) return false;
+    return true;
+}
+
 Vec3 Node::WorldPosition() const {
     const Node* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    if (!parent) return localPosition_;
+    if (worldPositionAt_ != 0 && StillAt(worldPositionAt_)) return worldPosition_;
+    worldPosition_ = parent->TransformPoint(localPosition_);
+    worldPositionAt_ = clock_;
+    return worldPosition_;
 }
 
 Quat Node::WorldRotation() const {
     const Node* parent = Parent();
-    return parent ? parent->WorldRotation() * localRotation_ : localRotation_;
+    if (!parent) return localRotation_;
+    if (worldRotationAt_ != 0 && StillAt(worldRotationAt_)) return worldRotation_;
+    worldRotation_ = parent->WorldRotation() * localRotation_;
+    worldRotationAt_ = clock_;
+    return worldRotation_;
 }
 
 void Node::SetWorldPosition(Vec3 p) {
     const Node* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(p) : p;
+    Moved();
 }
 
 void Node::SetWorldRotation(const Quat& r) {
     const Node* parent = Parent();
     localRotation_ = parent ? Normalize(Inverse(parent->WorldRotation()) * r) : r;
+    Moved();
 }
 
 void Node::SetWorldPositionAndRotation(Vec3 p, const Quat& r) {
@@ -51,6 +67,7 @@ void Node::SetWorldPositionAndRotation(Vec3 p, const Quat& r) {
 
 void Node::Rotate(Vec3 localAxis, float degrees) {
     localRotation_ = Normalize(localRotation_ * Quat::AngleAxis(degrees, localAxis));
+    Moved();
 }
 
 Mat4 Node::LocalToWorld() const {

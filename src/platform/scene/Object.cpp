@@ -11,19 +11,20 @@
 
 namespace ff {
 
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 // Single-threaded by design: the whole game runs on one loop.
 struct SlotTable {
+    using Slot = Object::Slot;
     std::vector<Slot> slots{Slot{}};  // slot 0 is the "not set" handle
     std::vector<uint32_t> free;
     uint32_t live = 0;
+
+    void Publish() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = static_cast<uint32_t>(slots.size());
+    }
 };
+
+namespace {
 
 // Never destroyed: objects held in statics may still die (and ask) at exit.
 SlotTable& Table() {
@@ -33,7 +34,9 @@ SlotTable& Table() {
 
 }  // namespace
 
-Object::Object() {
+namespace {
+
+Handle TakeSlot(Object* object) {
     SlotTable& t = Table();
     uint32_t index;
     if (!t.free.empty()) {
@@ -42,27 +45,33 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        t.Publish();
     }
-    t.slots[index].object = this;
-    handle_ = {index, t.slots[index].generation};
+    t.slots[index].object = object;
     ++t.live;
+    return {index, t.slots[index].generation};
 }
 
-Object::~Object() {
+void FreeSlot(Handle handle) {
     SlotTable& t = Table();
-    Slot& s = t.slots[handle_.slot];
+    Object::Slot& s = t.slots[handle.slot];
     s.object = nullptr;
     ++s.generation;
-    t.free.push_back(handle_.slot);
+    t.free.push_back(handle.slot);
     --t.live;
 }
 
-Object* Object::Resolve(Handle handle) {
-    if (handle.slot == 0) return nullptr;
-    const SlotTable& t = Table();
-    if (handle.slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[handle.slot];
-    return s.generation == handle.generation ? s.object : nullptr;
+}  // namespace
+
+Object::Object() : handle_(TakeSlot(this)) {}
+
+Object::~Object() {
+    FreeSlot(handle_);
+}
+
+void Object::RenewHandle() {
+    FreeSlot(handle_);
+    handle_ = TakeSlot(this);
 }
 
 uint32_t Object::LiveCount() {

@@ -23,11 +23,30 @@ class Object {
 
     Handle GetHandle() const { return handle_; }
 
-    // The live object a handle names, or nullptr when it is gone (or never was).
-    static Object* Resolve(Handle handle);
+    // The live object a handle names, or nullptr when it is gone (or never
+    // was). Inline: every reference between components goes through it.
+    static Object* Resolve(Handle handle) {
+        if (handle.slot == 0 || handle.slot >= slotCount_) return nullptr;
+        const Slot& s = slots_[handle.slot];
+        return s.generation == handle.generation ? s.object : nullptr;
+    }
     static uint32_t LiveCount();
 
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+  protected:
+    // A new handle for an object reused as if new: handles to what it was go stale.
+    void RenewHandle();
+
   private:
+    // The table's slots as Resolve reads them; the table sets these when it grows.
+    inline static const Slot* slots_ = nullptr;
+    inline static uint32_t slotCount_ = 0;
+    friend struct SlotTable;
+
     Handle handle_;
 };
 

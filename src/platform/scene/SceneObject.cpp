@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/SpawnPool.hpp"
 #include "platform/scene/World.hpp"
 
 namespace ff {
@@ -9,7 +10,9 @@ namespace ff {
 SceneObject::SceneObject(World& world, std::string objectName)
     : name(std::move(objectName)), world_(&world), node_(*this) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (pool_) pool_->Forget();  // freed with a tree it was put under, not returned
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -37,6 +40,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
+    child->node_.Moved();
     SceneObject& added = *child;
     children_.push_back(std::move(child));
     if (attached_) world_->ChildAdded(added);
@@ -66,6 +70,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     }
     if (!self) return;
     parent_ = newParent;
+    node_.Moved();
     if (newParent) {
         newParent->children_.push_back(std::move(self));
     } else {
@@ -73,6 +78,16 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     }
     if (keepWorldPosition) node_.SetWorldPositionAndRotation(worldPosition, worldRotation);
     if (attached_) world_->ActivationChanged(*this);
+}
+
+bool SceneObject::SameShapeAs(const SceneObject& other) const {
+    if (components_.size() != other.components_.size() || children_.size() != other.children_.size())
+        return false;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (typeid(*components_[i]) != typeid(*other.components_[i])) return false;
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (!children_[i]->SameShapeAs(*other.children_[i])) return false;
+    return true;
 }
 
 std::string SceneObject::Path() const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.hpp"
@@ -13,6 +14,18 @@
 namespace ff {
 
 class World;
+class SpawnPool;
+
+// A component as T, or nullptr. For a final T the exact type test does it,
+// far cheaper than dynamic_cast's walk through the class tree.
+template <typename T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 class SceneObject final : public Object {
   public:
@@ -54,7 +67,7 @@ class SceneObject final : public Object {
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     // On this object, else on the first active descendant that has one.
@@ -70,10 +83,21 @@ class SceneObject final : public Object {
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (const auto& child : children_)
             if (child->ActiveSelf()) child->GetComponentsInChildren(out);
     }
+    // Visits what GetComponentsInChildren collects, in its order, with no list.
+    template <typename T, typename F>
+    void VisitComponentsInChildren(F&& visit) const {
+        for (const auto& c : components_)
+            if (T* t = ComponentAs<T>(c.get())) visit(*t);
+        for (const auto& child : children_)
+            if (child->ActiveSelf()) child->VisitComponentsInChildren<T>(visit);
+    }
+    // Room for `count` more children, taken now (by components that put
+    // spawned copies under their object, so a fight frame allocates nothing).
+    void ReserveChildren(size_t count) { children_.reserve(children_.size() + count); }
     // Visits this object and every descendant (active or not), parents first.
     template <typename F>
     void ForEachInTree(F&& visit) {
@@ -85,8 +109,38 @@ class SceneObject final : public Object {
     // Path of names from the root, for messages.
     std::string Path() const;
 
+    // Same children and components (by type), all the way down.
+    bool SameShapeAs(const SceneObject& other) const;
+    // Makes this detached tree, of the same shape as `pristine`, what
+    // `pristine` is: names, tags, active flags, placements and new handles
+    // from it, each component made anew in place by `remake(component)` and
+    // enabled as its pristine counterpart. Fields are the caller's to copy.
+    template <typename Remake>
+    void RestoreFrom(const SceneObject& pristine, Remake&& remake) {
+        name = pristine.name;
+        tag = pristine.tag;
+        activeSelf_ = pristine.activeSelf_;
+        activeInHierarchy_ = false;
+        attached_ = false;
+        destroyRequested_ = false;
+        node_.RestoreFrom(pristine.node_);
+        RenewHandle();
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            remake(c);
+            c.object_ = this;
+            c.enabled_ = pristine.components_[i]->enabled_;
+        }
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->RestoreFrom(*pristine.children_[i], remake);
+    }
+
+    // The world's pool this object (a spawned copy's root) goes back to when destroyed.
+    SpawnPool* Pool() const { return pool_; }
+
   private:
     friend class World;
+    friend class SpawnPool;
 
     void RefreshActiveInHierarchy(std::vector<SceneObject*>& changed);
 
@@ -99,6 +153,7 @@ class SceneObject final : public Object {
     bool activeInHierarchy_ = false;
     bool attached_ = false;
     bool destroyRequested_ = false;
+    SpawnPool* pool_ = nullptr;
 };
 
 }  // namespace ff

@@ -10,6 +10,8 @@
 #include "platform/physics/PhysicsSystem.hpp"
 #include "platform/random/Random.hpp"
 #include "platform/scene/FrameObserver.hpp"
+#include "platform/scene/SpawnPool.hpp"
+#include "platform/sequence/SequenceFramePool.hpp"
 #include "platform/sequence/SequenceScheduler.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -29,19 +31,32 @@ World::World(WorldServices services) : services_(std::move(services)) {
     if (!services_.analytics) services_.analytics = std::make_unique<RecordingAnalytics>();
     if (!services_.audio) services_.audio = std::make_unique<RecordingAudio>();
     sequences_ = std::make_unique<SequenceScheduler>(time_);
+    // Routine frames are shared by every world of the process: the first one fills the pool.
+    static const bool framesReady = (SequenceFramePool::KeepReady(512, 16), true);
+    (void)framesReady;
     random_ = std::make_unique<Random>(services_.randomSeed);
     keyboard_ = std::make_unique<Keyboard>();
     physics_ = std::make_unique<PhysicsSystem>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
+    // Room for a busy scene's components, spawns and destructions, taken now
+    // rather than in the frames of a fight.
+    for (auto* list : {&frameList_, &stepList_, &afterFrameList_, &animateList_, &startQueue_})
+        list->reserve(kRoomForComponents);
+    destroyQueue_.reserve(kRoomForObjects);
+    delayedDestroys_.reserve(kRoomForObjects);
+    scratchObjects_.reserve(kRoomForObjects);
+    sceneRoots_.reserve(kRoomForObjects);
 }
 
 World::~World() {
     // Objects go first, while the services they talk to still exist.
+    tearingDown_ = true;
     for (const auto& root : sceneRoots_)
         Destroy(*root);
     for (const auto& root : persistentRoots_)
         Destroy(*root);
     FlushDestroyed();
+    pools_.clear();
     sequences_->StopAll();
 }
 
@@ -144,9 +159,42 @@ SceneObject& World::Attach(std::unique_ptr<SceneObject> object, SceneObject* par
     return attached;
 }
 
+SpawnPool* World::PoolFor(const Template& pattern) {
+    for (const auto& pool : pools_)
+        if (pool->Serves(pattern)) return pool.get();
+    // Only a template owned by an asset (shared) can be told apart from a later one at its address.
+    if (!pattern.ResetsCopies() || pattern.weak_from_this().expired()) return nullptr;
+    std::string error;
+    std::unique_ptr<SceneObject> pristine = pattern.Build(*this, error);
+    if (!pristine) return nullptr;
+    pools_.push_back(std::make_unique<SpawnPool>(pattern, std::move(pristine)));
+    return pools_.back().get();
+}
+
+const SpawnPool* World::PoolOf(const Template& pattern) const {
+    for (const auto& pool : pools_)
+        if (pool->Serves(pattern)) return pool.get();
+    return nullptr;
+}
+
+void World::KeepSpawnsReady(const Template& pattern, int count) {
+    if (SpawnPool* pool = PoolFor(pattern)) {
+        pool->KeepAtLeast(count);
+        pool->Fill(*this);
+    }
+}
+
+void World::ReserveSpawns(const Template& pattern, int count) {
+    if (SpawnPool* pool = PoolFor(pattern)) {
+        pool->Reserve(count);
+        pool->Fill(*this);
+    }
+}
+
 SceneObject* World::Spawn(const Template& pattern, Vec3 position) {
     std::string error;
-    std::unique_ptr<SceneObject> copy = pattern.Build(*this, error);
+    SpawnPool* pool = PoolFor(pattern);
+    std::unique_ptr<SceneObject> copy = pool ? pool->Take(*this, error) : pattern.Build(*this, error);
     if (!copy) {
         GetLog().Error("Cannot spawn " + std::string(pattern.Name()) + ": " + error);
         return nullptr;
@@ -197,6 +245,7 @@ void World::ExtractRoot(SceneObject& root, std::unique_ptr<SceneObject>& out) {
 
 void World::AdoptRoot(std::unique_ptr<SceneObject> root) {
     root->parent_ = nullptr;
+    root->node_.Moved();
     SceneObject& adopted = *root;
     const bool wasAttached = adopted.attached_;
     sceneRoots_.push_back(std::move(root));

@@ -32,6 +32,7 @@ class PhysicsSystem;
 class SequenceScheduler;
 class UiSystem;
 class FrameRenderer;
+class SpawnPool;
 class FrameObserver;
 
 struct WorldServices {
@@ -93,7 +94,16 @@ class World {
     std::unique_ptr<SceneObject> CreateDetached(std::string name);
     SceneObject& Attach(std::unique_ptr<SceneObject> object, SceneObject* parent = nullptr);
     // A copy of a template at `position`, no rotation; created and active at once.
+    // Copies of templates that reset them are reused (see SpawnPool).
     SceneObject* Spawn(const Template& pattern, Vec3 position);
+    // Keeps at least `count` copies of the template ready in this world (the
+    // template's own figure), built now.
+    void KeepSpawnsReady(const Template& pattern, int count);
+    // A spawner of the loaded scene will throw up to `count` copies at once:
+    // built now, at load, rather than in the frame that throws them.
+    void ReserveSpawns(const Template& pattern, int count);
+    // This world's pool for the template, if it has one.
+    const SpawnPool* PoolOf(const Template& pattern) const;
     // Destroys at the end of the frame (at once for the game's rules: the
     // object gets no more calls), or after `delaySeconds` of scaled time.
     void Destroy(SceneObject& object);
@@ -156,9 +166,15 @@ class World {
     void CompactLists();
     void TearDownCallbacks(SceneObject& root);
     void Release(SceneObject& root);
+    void ReturnPooledCopies(SceneObject& root);
     void PerformSceneLoad();
     bool BuildAndSwap(std::string_view name);
+    // The pool of a template that resets its copies, made (with its pristine copy) on first use.
+    SpawnPool* PoolFor(const Template& pattern);
     std::vector<std::unique_ptr<SceneObject>>& RootListOf(SceneObject& root);
+
+    static constexpr size_t kRoomForComponents = 512;
+    static constexpr size_t kRoomForObjects = 128;
 
     WorldServices services_;
     Time time_;
@@ -182,6 +198,9 @@ class World {
     };
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<SceneObject*> scratchObjects_;
+
+    std::vector<std::unique_ptr<SpawnPool>> pools_;
+    bool tearingDown_ = false;  // the world's own end: destroyed copies are freed, not kept
 
     SceneCatalog catalog_;
     std::string activeScene_;

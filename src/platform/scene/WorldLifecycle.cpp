@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/log/Log.hpp"
+#include "platform/scene/SpawnPool.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/sequence/SequenceScheduler.hpp"
 
@@ -148,7 +149,25 @@ void World::Release(SceneObject& root) {
     } else {
         ExtractRoot(root, owned);
     }
-    // `owned` goes out of scope here: the subtree and its components are freed.
+    if (!owned || tearingDown_) return;  // freed here, subtree and components
+    // Spawned copies go back to their pools, also those put under an object that goes.
+    ReturnPooledCopies(*owned);
+    if (owned->pool_) owned->pool_->Return(std::move(owned));
+}
+
+void World::ReturnPooledCopies(SceneObject& root) {
+    auto& children = root.children_;
+    for (size_t i = children.size(); i-- > 0;) {
+        if (children[i]->pool_) {
+            std::unique_ptr<SceneObject> copy = std::move(children[i]);
+            children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+            ReturnPooledCopies(*copy);
+            copy->parent_ = nullptr;
+            copy->pool_->Return(std::move(copy));
+        } else {
+            ReturnPooledCopies(*children[i]);
+        }
+    }
 }
 
 void World::CompactLists() {
@@ -240,6 +259,10 @@ bool World::BuildAndSwap(std::string_view name) {
     for (const auto& root : sceneRoots_)
         Destroy(*root);
     FlushDestroyed();
+    // Spawners of the new scene reserve afresh; pools of templates gone for good go.
+    std::erase_if(pools_, [](const std::unique_ptr<SpawnPool>& p) { return p->Abandoned(); });
+    for (const auto& pool : pools_)
+        pool->ForgetReservations();
     activeScene_ = std::string(name);
     for (const auto& apply : staged.settings)
         apply(*this);
@@ -247,6 +270,7 @@ bool World::BuildAndSwap(std::string_view name) {
     const size_t begin = scratchObjects_.size();
     for (auto& root : staged.roots) {
         root->parent_ = nullptr;
+        root->node_.Moved();
         RegisterTree(*root);
         sceneRoots_.push_back(std::move(root));
         sceneRoots_.back()->RefreshActiveInHierarchy(scratchObjects_);

@@ -1,5 +1,6 @@
 #include "platform/sequence/SequenceFramePool.hpp"
 
+#include <algorithm>
 #include <new>
 
 namespace ff::SequenceFramePool {
@@ -31,6 +32,18 @@ void* Allocate(std::size_t size) {
         return frame;
     }
     return ::operator new((c + 1) * kGrain);
+}
+
+void KeepReady(std::size_t largest, std::size_t count) {
+    if (!kPooled) return;
+    const std::size_t classes = std::min(kClasses, ClassOf(std::min(largest, kMaxPooled)) + 1);
+    for (std::size_t c = 0; c < classes; ++c) {
+        std::size_t ready = 0;
+        for (const FreeFrame* f = freeLists[c]; f; f = f->next)
+            ++ready;
+        for (; ready < count; ++ready)
+            freeLists[c] = ::new (::operator new((c + 1) * kGrain)) FreeFrame{freeLists[c]};
+    }
 }
 
 void Release(void* frame, std::size_t size) noexcept {

@@ -23,5 +23,9 @@ inline constexpr bool kPooled = true;
 
 void* Allocate(std::size_t size);
 void Release(void* frame, std::size_t size) noexcept;
+// Puts `count` frames of every size up to `largest` bytes in the pool now
+// (once per process is enough), so even a first fight's routines take none
+// from the heap. Nothing in unpooled builds.
+void KeepReady(std::size_t largest, std::size_t count);
 
 }  // namespace ff::SequenceFramePool

@@ -14,7 +14,11 @@ class Time;
 
 class SequenceScheduler {
   public:
-    explicit SequenceScheduler(const Time& time) : time_(time) {}
+    explicit SequenceScheduler(const Time& time) : time_(time) {
+        // Room for a busy scene's routines, so starting one in a fight allocates nothing.
+        entries_.reserve(256);
+        free_.reserve(256);
+    }
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
     SequenceScheduler& operator=(const SequenceScheduler&) = delete;

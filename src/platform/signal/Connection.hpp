@@ -47,6 +47,7 @@ class [[nodiscard]] Connection {
 // everything it was handed (earlier enemies included); they all go with it.
 class ConnectionList {
   public:
+    ConnectionList() { connections_.reserve(16); }  // room taken at load, not in a fight
     // Drops entries whose signal is gone, so the list does not only grow.
     void Add(Connection connection);
     void Clear() { connections_.clear(); }
@@ -72,9 +73,11 @@ class SlotList {
         bool Callable(const void* inScope) const { return thunk && scope == inScope && IsAlive(); }
     };
 
-    SlotList() = default;
+    // Room for the few subscribers a signal has, taken with the component at
+    // load, so subscribing when a fight starts allocates nothing.
+    SlotList() { slots_.reserve(kFirstRoom); }
     // A copied component does not take its subscribers along.
-    SlotList(const SlotList&) {}
+    SlotList(const SlotList&) : SlotList() {}
     SlotList& operator=(const SlotList&) { return *this; }
     ~SlotList();
 
@@ -101,6 +104,7 @@ class SlotList {
 
   private:
     friend class Connection;
+    static constexpr size_t kFirstRoom = 4;
     size_t IndexOf(uint32_t id) const;
     void Remove(uint32_t id);
     void Rebind(uint32_t id, Connection* owner);

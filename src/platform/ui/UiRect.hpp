@@ -16,7 +16,7 @@ struct ScreenRect {
     }
 };
 
-class UiRect : public Component {
+class UiRect final : public Component {
   public:
     static void Describe(TypeBuilder<UiRect>& type);
     Vec2 anchorMin{0.5f, 0.5f};

@@ -20,11 +20,32 @@ void UiSystem::BeginFrame() {
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(knownCanvases_, &canvas);
+}
+
 void UiSystem::Layout() {
     elements_.clear();
+    // Active scene roots whose first canvas is a known one, in root order.
     canvases_.clear();
-    for (const auto& root : world_.SceneRoots()) {
-        if (root->ActiveInHierarchy() && root->GetComponent<Canvas>()) canvases_.push_back(root.get());
+    canvasRootIndex_.clear();
+    const auto& roots = world_.SceneRoots();
+    for (Canvas* canvas : knownCanvases_) {
+        SceneObject& o = canvas->GetObject();
+        if (o.Parent() || !o.ActiveInHierarchy() || o.GetComponent<Canvas>() != canvas) continue;
+        size_t index = 0;
+        while (index < roots.size() && roots[index].get() != &o)
+            ++index;
+        if (index == roots.size()) continue;  // kept across loads: not a scene root
+        size_t j = canvases_.size();
+        canvases_.push_back(&o);
+        canvasRootIndex_.push_back(index);
+        for (; j > 0 && canvasRootIndex_[j - 1] > index; --j) {
+            canvases_[j] = canvases_[j - 1];
+            canvasRootIndex_[j] = canvasRootIndex_[j - 1];
+        }
+        canvases_[j] = &o;
+        canvasRootIndex_[j] = index;
     }
     // A stable insertion sort by sort order: std::stable_sort takes a heap
     // buffer every call, and there are only a few canvases.

@@ -14,12 +14,20 @@ namespace ff {
 
 class World;
 class SceneObject;
+class Canvas;
 class UiRect;
 struct Vec2;
 
 class UiSystem {
   public:
-    explicit UiSystem(World& world) : world_(world) { queue_.reserve(16); }
+    explicit UiSystem(World& world) : world_(world) {
+        queue_.reserve(16);
+        captures_.reserve(8);
+        elements_.reserve(128);
+        knownCanvases_.reserve(8);
+        canvases_.reserve(8);
+        canvasRootIndex_.reserve(8);
+    }
 
     void QueuePointer(const PointerEvent& event) { queue_.push_back(event); }
     // Events queued for the next frame (recordings read them).
@@ -27,6 +35,10 @@ class UiSystem {
     // Layout, then the queued pointer events.
     void BeginFrame();
     void Layout();
+
+    // Canvases in the world (created and not yet destroyed), for the layout.
+    void AddCanvas(Canvas& canvas) { knownCanvases_.push_back(&canvas); }
+    void RemoveCanvas(Canvas& canvas);
 
     // Active UI elements in draw order (later ones are on top), as of the last layout.
     const std::vector<UiRect*>& Elements() const { return elements_; }
@@ -50,7 +62,9 @@ class UiSystem {
     std::vector<PointerEvent> queue_;
     std::vector<Capture> captures_;
     std::vector<UiRect*> elements_;
+    std::vector<Canvas*> knownCanvases_;
     std::vector<SceneObject*> canvases_;
+    std::vector<size_t> canvasRootIndex_;  // beside canvases_, while they are ordered
     UiOverlay overlay_;
 };
 

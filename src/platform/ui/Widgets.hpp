@@ -11,7 +11,7 @@
 
 namespace ff {
 
-class TextLabel : public Component {
+class TextLabel final : public Component {
   public:
     static void Describe(TypeBuilder<TextLabel>& type);
     std::string text;
@@ -26,7 +26,7 @@ class TextLabel : public Component {
 };
 
 // A tinted, optionally rounded rectangle.
-class ImageWidget : public Component {
+class ImageWidget final : public Component {
   public:
     static void Describe(TypeBuilder<ImageWidget>& type);
     Rgba color = Rgba::White();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -26,27 +28,70 @@ float DragFactor(float drag, float dt) {
     return std::max(0.0f, 1.0f - drag * dt);
 }
 
+bool SameCollider(const ColliderShape& a, const ColliderShape& b) {
+    return a.type == b.type && a.center == b.center && a.radius == b.radius &&
+           a.halfExtents == b.halfExtents && a.height == b.height && a.isTrigger == b.isTrigger;
+}
+
 }  // namespace
 
 BulletBody::BulletBody(int slot, const BodySettings& settings, std::span<const ColliderShape> colliders,
                        const BodyPose& pose)
-    : slot_(slot), settings_(settings), shapes_(std::make_unique<BulletShapeSet>(colliders)) {
+    : slot_(slot),
+      settings_(settings),
+      colliders_(colliders.begin(), colliders.end()),
+      shapes_(std::make_unique<BulletShapeSet>(colliders)) {
     emptyShape_ = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, emptyShape_.get(), btVector3(0, 0, 0));
     rigid_ = std::make_unique<btRigidBody>(info);
-    rigid_->setWorldTransform(ToBt(pose.position, pose.rotation));
-    AttachShapes();
-    Apply(settings, true);
-    Place(pose, nullptr);
+    Start(pose);
 }
 
 BulletBody::~BulletBody() = default;
+
+bool BulletBody::HasColliders(std::span<const ColliderShape> colliders) const {
+    return colliders.size() == colliders_.size() &&
+           std::equal(colliders.begin(), colliders.end(), colliders_.begin(), SameCollider);
+}
+
+void BulletBody::Reuse(int slot, const BodySettings& settings, const BodyPose& pose) {
+    slot_ = slot;
+    settings_ = settings;
+    mass_ = 1.0f;
+    pendingForce_ = Vec3::Zero();
+    inWorld_ = false;
+    btRigidBody* rigid = rigid_.get();
+    rigid->~btRigidBody();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, emptyShape_.get(), btVector3(0, 0, 0));
+    ::new (static_cast<void*>(rigid)) btRigidBody(info);
+    if (triggerPart_) {
+        btCollisionObject* part = triggerPart_.get();
+        part->~btCollisionObject();
+        ::new (static_cast<void*>(part)) btCollisionObject();
+        StartTriggerPart();
+    }
+    Start(pose);
+}
+
+void BulletBody::Start(const BodyPose& pose) {
+    rigid_->setWorldTransform(ToBt(pose.position, pose.rotation));
+    AttachShapes();
+    Apply(settings_, true);
+    Place(pose, nullptr);
+}
+
+void BulletBody::StartTriggerPart() {
+    triggerPart_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+    triggerPart_->forceActivationState(DISABLE_DEACTIVATION);
+}
 
 void BulletBody::Configure(const BodySettings& settings) {
     Apply(settings, settings.type != settings_.type);
 }
 
 void BulletBody::Reshape(std::span<const ColliderShape> colliders) {
+    colliders_.assign(colliders.begin(), colliders.end());
     auto replaced = std::move(shapes_);
     shapes_ = std::make_unique<BulletShapeSet>(colliders);
     AttachShapes();
@@ -63,9 +108,7 @@ void BulletBody::AttachShapes() {
     if (solid != nullptr && trigger != nullptr) {
         if (!triggerPart_) {
             triggerPart_ = std::make_unique<btCollisionObject>();
-            triggerPart_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                            btCollisionObject::CF_KINEMATIC_OBJECT);
-            triggerPart_->forceActivationState(DISABLE_DEACTIVATION);
+            StartTriggerPart();
         }
         triggerPart_->setCollisionShape(trigger);
     } else {
@@ -166,13 +209,18 @@ void BulletBody::RemoveFrom(btDiscreteDynamicsWorld& world) {
 }
 
 void BulletBody::Place(const BodyPose& pose, btDiscreteDynamicsWorld* world) {
-    const btTransform t = ToBt(pose.position, pose.rotation);
+    if (!hasPlacedBasis_ || std::memcmp(&placedRotation_, &pose.rotation, sizeof(Quat)) != 0) {
+        placedBasis_ = btMatrix3x3(ToBt(pose.rotation));
+        placedRotation_ = pose.rotation;
+        hasPlacedBasis_ = true;
+    }
+    const btTransform t(placedBasis_, ToBt(pose.position));
     rigid_->setWorldTransform(t);
     if (settings_.type != BodyType::Kinematic) {
         rigid_->setInterpolationWorldTransform(t);
     }
     if (settings_.type == BodyType::Dynamic) {
-        rigid_->activate();
+        Wake();
     }
     if (triggerPart_) {
         triggerPart_->setWorldTransform(t);
@@ -192,17 +240,6 @@ BodyPose BulletBody::Pose() const {
     return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
 }
 
-Vec3 BulletBody::Velocity() const {
-    return FromBt(rigid_->getLinearVelocity());
-}
-
-void BulletBody::SetVelocity(Vec3 v) {
-    if (settings_.type == BodyType::Dynamic) {
-        rigid_->setLinearVelocity(ToBt(v));
-        rigid_->activate();
-    }
-}
-
 Vec3 BulletBody::AngularVelocity() const {
     return FromBt(rigid_->getAngularVelocity());
 }
@@ -210,7 +247,7 @@ Vec3 BulletBody::AngularVelocity() const {
 void BulletBody::SetAngularVelocity(Vec3 w) {
     if (settings_.type == BodyType::Dynamic) {
         rigid_->setAngularVelocity(ToBt(w));
-        rigid_->activate();
+        Wake();
     }
 }
 
@@ -242,7 +279,7 @@ void BulletBody::ApplyForceAndDrag(float dt) {
         rigid_->setAngularVelocity(rigid_->getAngularVelocity() * DragFactor(settings_.angularDrag, dt));
     }
     if (pushed) {
-        rigid_->activate();
+        Wake();
     }
 }
 

@@ -1,7 +1,9 @@
 #include "platform/physics/bullet/BulletWorld.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/bullet/BulletBody.hpp"
@@ -11,14 +13,6 @@
 
 namespace ff {
 namespace {
-
-bool IsFinite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool IsFinite(const Quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 
 // Rays look at the layers they are given, whatever the colliders' own masks say.
 struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
@@ -32,10 +26,20 @@ struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Bullet's default pools (4096 manifolds and pair algorithms) cost more to set
+// up than a fight's whole load; a game world has a few dozen pairs, and past
+// the pool Bullet takes memory from the heap, so nothing else changes.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -43,6 +47,12 @@ BulletWorld::BulletWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
       contacts_(std::make_unique<ContactTracker>()) {
+    spares_.reserve(kMostSpares);
+    // Room for a busy scene's bodies, so bodies come and go in a fight without allocating.
+    bodies_.reserve(kRoomForBodies);
+    generations_.reserve(kRoomForBodies);
+    stepWork_.reserve(kRoomForBodies);
+    freeSlots_.reserve(kRoomForBodies);
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     // Bounds of resting static bodies are refreshed when they are placed, not every step.
     world_->setForceUpdateAllAabbs(false);
@@ -77,11 +87,21 @@ PhysicsBodyId BulletWorld::CreateBody(const BodySettings& settings, std::span<co
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.emplace_back();
         generations_.push_back(0);
+        stepWork_.push_back(0);
     }
     std::uint32_t& generation = generations_[slot];
     generation = generation == UINT32_MAX ? 1 : generation + 1;
     const BodyPose start = IsFinite(pose.position) && IsFinite(pose.rotation) ? pose : BodyPose{};
-    bodies_[slot] = std::make_unique<BulletBody>(static_cast<int>(slot), settings, colliders, start);
+    const auto spare = std::find_if(spares_.rbegin(), spares_.rend(),
+                                    [&](const auto& body) { return body->HasColliders(colliders); });
+    if (spare != spares_.rend()) {
+        (*spare)->Reuse(static_cast<int>(slot), settings, start);
+        bodies_[slot] = std::move(*spare);
+        spares_.erase(std::next(spare).base());
+    } else {
+        bodies_[slot] = std::make_unique<BulletBody>(static_cast<int>(slot), settings, colliders, start);
+    }
+    NoteStepWork(slot);
     Insert(*bodies_[slot]);
     ++liveBodies_;
     return {slot, generation};
@@ -96,20 +116,26 @@ void BulletWorld::DestroyBody(PhysicsBodyId id) {
         body->RemoveFrom(*world_);
     }
     contacts_->Forget(static_cast<int>(id.index));
-    bodies_[id.index].reset();
+    if (spares_.size() < kMostSpares) {
+        spares_.push_back(std::move(bodies_[id.index]));
+    } else {
+        bodies_[id.index].reset();
+    }
+    stepWork_[id.index] = 0;
     freeSlots_.push_back(id.index);
     --liveBodies_;
 }
 
-bool BulletWorld::Contains(PhysicsBodyId id) const {
-    return Find(id) != nullptr;
+void BulletWorld::NoteStepWork(std::uint32_t slot) {
+    const BulletBody* body = bodies_[slot].get();
+    stepWork_[slot] = body == nullptr
+                          ? 0
+                          : static_cast<std::uint8_t>((body->IsPushedOrDragged() ? kPushedOrDragged : 0) |
+                                                      (body->HasTriggerPart() ? kHasTriggerPart : 0));
 }
 
-BulletBody* BulletWorld::Find(PhysicsBodyId id) const {
-    if (id.IsNull() || id.index >= bodies_.size() || generations_[id.index] != id.generation) {
-        return nullptr;
-    }
-    return bodies_[id.index].get();
+bool BulletWorld::Contains(PhysicsBodyId id) const {
+    return Find(id) != nullptr;
 }
 
 void BulletWorld::Insert(BulletBody& body) {
@@ -159,6 +185,7 @@ void BulletWorld::SetSettings(PhysicsBodyId id, const BodySettings& settings) {
     }
     const bool wasIn = TakeOut(*body);
     body->Configure(settings);
+    NoteStepWork(id.index);
     PutBack(*body, wasIn);
 }
 
@@ -191,6 +218,7 @@ void BulletWorld::SetColliders(PhysicsBodyId id, std::span<const ColliderShape> 
     }
     const bool wasIn = TakeOut(*body);
     body->Reshape(colliders);
+    NoteStepWork(id.index);
     PutBack(*body, wasIn);
 }
 
@@ -206,18 +234,6 @@ BodyPose BulletWorld::GetPose(PhysicsBodyId id) const {
     return body != nullptr ? body->Pose() : BodyPose{};
 }
 
-Vec3 BulletWorld::Velocity(PhysicsBodyId id) const {
-    const BulletBody* body = Find(id);
-    return body != nullptr ? body->Velocity() : Vec3::Zero();
-}
-
-void BulletWorld::SetVelocity(PhysicsBodyId id, Vec3 velocity) {
-    BulletBody* body = Find(id);
-    if (body != nullptr && IsFinite(velocity)) {
-        body->SetVelocity(velocity);
-    }
-}
-
 Vec3 BulletWorld::AngularVelocity(PhysicsBodyId id) const {
     const BulletBody* body = Find(id);
     return body != nullptr ? body->AngularVelocity() : Vec3::Zero();
@@ -230,17 +246,11 @@ void BulletWorld::SetAngularVelocity(PhysicsBodyId id, Vec3 velocity) {
     }
 }
 
-void BulletWorld::AddVelocityChange(PhysicsBodyId id, Vec3 change) {
-    BulletBody* body = Find(id);
-    if (body != nullptr && IsFinite(change)) {
-        body->SetVelocity(body->Velocity() + change);
-    }
-}
-
 void BulletWorld::AddForce(PhysicsBodyId id, Vec3 force) {
     BulletBody* body = Find(id);
     if (body != nullptr && IsFinite(force)) {
         body->AddForce(force);
+        NoteStepWork(id.index);
     }
 }
 
@@ -262,15 +272,17 @@ void BulletWorld::Step(float dt) {
         contacts_->ClearBegins();
         return;
     }
-    for (auto& body : bodies_) {
-        if (body) {
-            body->ApplyForceAndDrag(dt);
+    // Only bodies with something to do are touched (a byte per slot says so).
+    for (std::uint32_t slot = 0; slot < stepWork_.size(); ++slot) {
+        if (stepWork_[slot] & kPushedOrDragged) {
+            bodies_[slot]->ApplyForceAndDrag(dt);
+            NoteStepWork(slot);
         }
     }
     world_->stepSimulation(dt, 0, dt);
-    for (auto& body : bodies_) {
-        if (body && body->HasTriggerPart()) {
-            body->FollowWithTriggerPart(*world_);
+    for (std::uint32_t slot = 0; slot < stepWork_.size(); ++slot) {
+        if (stepWork_[slot] & kHasTriggerPart) {
+            bodies_[slot]->FollowWithTriggerPart(*world_);
         }
     }
     contacts_->Update(*dispatcher_, generations_);
@@ -278,6 +290,56 @@ void BulletWorld::Step(float dt) {
 
 const std::vector<ContactBegin>& BulletWorld::ContactBegins() const {
     return contacts_->Begins();
+}
+
+std::optional<PhysicsBodyId> BulletWorld::RayHitsAny(Vec3 origin, Vec3 direction, float maxDistance,
+                                                     std::uint32_t layerMask) const {
+    const Vec3 unit = Normalize(direction);
+    if (!IsFinite(origin) || !IsFinite(unit) || unit == Vec3::Zero() || !(maxDistance > 0.0f) ||
+        !std::isfinite(maxDistance) || layerMask == 0) {
+        return std::nullopt;
+    }
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * maxDistance);
+    LayerRayCallback callback(from, to, layerMask);
+    // The ray as Bullet's world hands it to its broadphase, and the test its
+    // tree walk makes: a collider is tested exactly when its own (fattened)
+    // bounds pass, since every node above it holds those bounds.
+    btVector3 rayDir = to - from;
+    rayDir.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+        signs[i] = inverse[i] < 0.0;
+    }
+    const btScalar lambdaMax = rayDir.dot(to - from);
+    btTransform fromTransform;
+    fromTransform.setIdentity();
+    fromTransform.setOrigin(from);
+    btTransform toTransform;
+    toTransform.setIdentity();
+    toTransform.setOrigin(to);
+    // Bullet's ray test takes its objects writable, as its world holds them.
+    const auto test = [&](const btCollisionObject* seen) {
+        auto* object = const_cast<btCollisionObject*>(seen);
+        auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+        if (proxy == nullptr || proxy->leaf == nullptr) return false;
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+        btScalar tmin = 1.0f;
+        if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) return false;
+        if (!callback.needsCollision(proxy)) return false;
+        btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
+        return callback.hasHit();
+    };
+    for (std::uint32_t slot = 0; slot < bodies_.size(); ++slot) {
+        const BulletBody* body = bodies_[slot].get();
+        if (body == nullptr || !body->InWorld()) continue;
+        if (test(&body->Rigid()) || (body->TriggerPart() != nullptr && test(body->TriggerPart())))
+            return PhysicsBodyId{slot, generations_[slot]};
+    }
+    return std::nullopt;
 }
 
 std::optional<RayHit> BulletWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance,

@@ -15,6 +15,7 @@
 // the id names no living body, so handlers may hold ids of destroyed bodies.
 // Non-finite vectors are ignored rather than handed to Bullet.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@
 #include "platform/physics/ContactBegin.hpp"
 #include "platform/physics/PhysicsBodyId.hpp"
 #include "platform/physics/RayHit.hpp"
+#include "platform/physics/bullet/BulletBody.hpp"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -38,7 +40,6 @@ class btSequentialImpulseConstraintSolver;
 
 namespace ff {
 
-class BulletBody;
 class ContactTracker;
 class LayerPairFilter;
 
@@ -75,15 +76,29 @@ class BulletWorld {
     // kinematic ones move with the velocity of this move in the next step.
     void SetPose(PhysicsBodyId id, const BodyPose& pose);
     BodyPose GetPose(PhysicsBodyId id) const;
+    // The position alone (no rotation worked out from the body's basis).
+    Vec3 Position(PhysicsBodyId id) const {
+        const BulletBody* body = Find(id);
+        return body != nullptr ? body->Position() : Vec3::Zero();
+    }
 
     // Motion of dynamic bodies; kinematic and static bodies ignore these.
     // A kinematic body reports the velocity of its last placement move.
-    Vec3 Velocity(PhysicsBodyId id) const;
-    void SetVelocity(PhysicsBodyId id, Vec3 velocity);
+    // The calls made on every body every step are inline.
+    Vec3 Velocity(PhysicsBodyId id) const {
+        const BulletBody* body = Find(id);
+        return body != nullptr ? body->Velocity() : Vec3::Zero();
+    }
+    void SetVelocity(PhysicsBodyId id, Vec3 velocity) {
+        if (BulletBody* body = Find(id); body != nullptr && IsFinite(velocity)) body->SetVelocity(velocity);
+    }
     Vec3 AngularVelocity(PhysicsBodyId id) const;
     void SetAngularVelocity(PhysicsBodyId id, Vec3 velocity);
     // velocity += change at once, whatever the mass.
-    void AddVelocityChange(PhysicsBodyId id, Vec3 change);
+    void AddVelocityChange(PhysicsBodyId id, Vec3 change) {
+        if (BulletBody* body = Find(id); body != nullptr && IsFinite(change))
+            body->SetVelocity(body->Velocity() + change);
+    }
     // In the next step velocity += force * dt / mass; then the force is gone.
     void AddForce(PhysicsBodyId id, Vec3 force);
 
@@ -100,11 +115,28 @@ class BulletWorld {
     // Nearest collider along the ray on a layer of layerMask (bit i = layer
     // i), triggers included, whatever the collision matrix says. A ray
     // starting inside a collider does not hit that collider.
+    // Whether RayCast with these arguments would hit anything, and a body it
+    // would hit (not always the nearest). Cheaper: the colliders Bullet's
+    // broadphase would test are found by their bounds without walking its
+    // trees, and testing stops at the first hit; a hit exists exactly when
+    // RayCast finds one, since which candidate comes first changes only which
+    // hit is the nearest.
+    std::optional<PhysicsBodyId> RayHitsAny(Vec3 origin, Vec3 direction, float maxDistance,
+                                            std::uint32_t layerMask) const;
     std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance,
                                   std::uint32_t layerMask) const;
 
   private:
-    BulletBody* Find(PhysicsBodyId id) const;
+    BulletBody* Find(PhysicsBodyId id) const {
+        if (id.IsNull() || id.index >= bodies_.size() || generations_[id.index] != id.generation)
+            return nullptr;
+        return bodies_[id.index].get();
+    }
+    static bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    static bool IsFinite(const Quat& q) {
+        return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    }
+    void NoteStepWork(std::uint32_t slot);
     void Insert(BulletBody& body);
     // Bullet takes type, shape and filter changes only from bodies out of
     // the world: these take the body out and put it back. Its touching
@@ -121,7 +153,16 @@ class BulletWorld {
     std::unique_ptr<ContactTracker> contacts_;
 
     std::vector<std::unique_ptr<BulletBody>> bodies_;  // by slot; null when free
-    std::vector<std::uint32_t> generations_;           // by slot
+    // Destroyed bodies kept for a new body with the same colliders (a spawned
+    // coin's), so spawning builds no Bullet objects. Most recent last.
+    static constexpr size_t kMostSpares = 64;
+    static constexpr size_t kRoomForBodies = 256;
+    std::vector<std::unique_ptr<BulletBody>> spares_;
+    std::vector<std::uint32_t> generations_;  // by slot
+    // By slot: what the step must do for the body besides Bullet's own work.
+    static constexpr std::uint8_t kPushedOrDragged = 1;  // a force to apply or drag to take
+    static constexpr std::uint8_t kHasTriggerPart = 2;   // its trigger part follows it
+    std::vector<std::uint8_t> stepWork_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveBodies_ = 0;
     CollisionMatrix matrix_;

@@ -11,6 +11,15 @@
 
 namespace ff {
 
+// Room for a crowded scene's touching pairs, so steps do not allocate.
+ContactTracker::ContactTracker() {
+    constexpr size_t kPairs = 128;
+    touches_.reserve(kPairs);
+    previous_.reserve(kPairs);
+    current_.reserve(kPairs);
+    begins_.reserve(kPairs);
+}
+
 void ContactTracker::Update(btDispatcher& dispatcher, std::span<const std::uint32_t> generations) {
     touches_.clear();
     const int count = dispatcher.getNumManifolds();

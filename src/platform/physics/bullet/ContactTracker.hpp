@@ -23,6 +23,8 @@ namespace ff {
 
 class ContactTracker {
   public:
+    ContactTracker();
+
     // generations[slot] is the generation of the body in that slot.
     void Update(btDispatcher& dispatcher, std::span<const std::uint32_t> generations);
     // A body left the world: its pairs end now, so it can begin again later.
