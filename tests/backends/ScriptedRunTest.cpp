@@ -164,6 +164,24 @@ TEST(ScriptedRun, DataDirKeepsProgressInItsDatabaseUntilReset) {
     EXPECT_EQ(storeOf({}), json::object());  // the reset was written to the file
 }
 
+// The debug keys act only in a run started with --cheats.
+TEST(ScriptedRun, TheMoneyKeyActsOnlyWithCheats) {
+    TempFolder dir;
+    dir.Write("f.json",
+              R"([{"frame": 3, "do": "keyDown", "key": "F"}, {"frame": 4, "do": "keyUp", "key": "F"},
+                           {"frame": 6, "do": "dump"}])");
+    auto moneyAfterF = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--script", dir / "f.json", "--scene", "SimpleScene"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<json> dumps = JsonLines(run.out);
+        return dumps.empty() ? -1 : dumps[0]["store"].value("Money", 0);
+    };
+    EXPECT_EQ(moneyAfterF({}), 0);
+    EXPECT_EQ(moneyAfterF({"--cheats"}), 5000);
+}
+
 // Without --scene the game opens the loader, which goes on to the scene the
 // saved level progress points at: the round scene on a first run (where the
 // tutorial starts), the levels after it in turn, wrapping past the last.

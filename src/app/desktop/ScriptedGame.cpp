@@ -17,6 +17,7 @@ int RunScriptedGame(const AppOptions& options) {
     setup.analytics = services.recordedAnalytics;
     setup.audio = services.silentMixer;
     GameSession session(std::move(services.services), ScreenSize{options.windowWidth, options.windowHeight});
+    session.GetWorld().SetCheatsEnabled(options.cheats);
 
     auto fail = [](int code, const std::string& message) {
         std::fprintf(stderr, "fistfight: %s\n", message.c_str());

@@ -54,6 +54,7 @@ class WindowedGame {
         silentMixer_ = services.silentMixer;
         session_ = std::make_unique<GameSession>(std::move(services.services),
                                                  ScreenSize{options_.windowWidth, options_.windowHeight});
+        session_->GetWorld().SetCheatsEnabled(options_.cheats);
         if (!session_->GetWorld().Scenes().Find(options_.scene)) {
             std::string error;
             session_->StartScene(options_.scene, error);

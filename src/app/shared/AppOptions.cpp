@@ -36,6 +36,7 @@ std::string AppUsage(std::string_view program) {
            "  --show-fps            show the frames per second (F3 toggles it)\n"
            "  --mute                no sound\n"
            "  --reset-progress      forget the saved progress first\n"
+           "  --cheats              turn on the debug keys (F money, G double punch, the special switch)\n"
            "  --data-dir DIR        keep progress and analytics in DIR\n"
            "  --screenshot FILE     with --frames N: render N frames, write FILE (PNG), exit\n"
            "  --frames N\n"
@@ -104,6 +105,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
             o.mute = true;
         } else if (flag == "--reset-progress") {
             o.resetProgress = true;
+        } else if (flag == "--cheats") {
+            o.cheats = true;
         } else if (flag == "--data-dir") {
             if (value.empty()) return Fail(error, "--data-dir needs a folder");
             o.dataDir = value;

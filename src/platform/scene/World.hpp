@@ -82,6 +82,10 @@ class World {
     void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
     // Starts (or with null stops) summing the phase times of each Tick.
     void SetPhaseTimes(FramePhaseTimes* times) { phaseTimes_ = times; }
+    // Debug keys (money, double punches, switches) act only when a run asks
+    // for them (the game's --cheats, tests, scripts); off by default.
+    bool CheatsEnabled() const { return cheatsEnabled_; }
+    void SetCheatsEnabled(bool enabled) { cheatsEnabled_ = enabled; }
 
     // --- Objects -------------------------------------------------------------
     // A new root object (or child of `parent`) in the live scene.
@@ -167,6 +171,7 @@ class World {
     FrameRenderer* renderer_ = nullptr;
     FramePhaseTimes* phaseTimes_ = nullptr;
     ScreenSize screen_;
+    bool cheatsEnabled_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> sceneRoots_;
     std::vector<std::unique_ptr<SceneObject>> persistentRoots_;
