@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "combat/Body.hpp"
 #include "combat/HealthComponent.hpp"
 #include "flow/ProgressKeys.hpp"
 #include "flow/RoundManager.hpp"
 #include "flow/WinWindow.hpp"
+#include "platform/render/RenderFrame.hpp"
+#include "platform/render/RenderGather.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -124,6 +127,64 @@ TEST(RoundFlow, TheFirstRunTeachesByTouchAndReopensTheRoundSceneWhenTheTutorialI
     world.Steps(3, kFrame);
     EXPECT_TRUE(world->FindObject("StartPanel")->ActiveSelf());
     EXPECT_FALSE(world->FindObject("Tutorial")->ActiveSelf());
+}
+
+// Index of the first UI draw that is a text reading `text`, or a rectangle of
+// `color`; -1 when there is none.
+int UiDrawIndex(const RenderFrame& frame, const std::string& text, Rgba color) {
+    for (size_t i = 0; i < frame.ui.size(); ++i) {
+        const UiDraw& d = frame.ui[i];
+        if (!text.empty() ? d.kind == UiDraw::Kind::Text && d.text.text == text
+                          : d.kind == UiDraw::Kind::Rect && d.rect.color == color)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The rows of the shipped window add up for the eye (100 + 178 + 22 is 300),
+// the score row is called what it shows, and a number flying from a last
+// blow stays behind the opaque panel. A walking level has no clock and no
+// time row.
+TEST(RoundScenes, TheResultWindowShowsEveryRowOfItsTotalOverTheFight) {
+    for (const char* scene : {"SimpleScene", "Level2", "Level3", "Level4", "Walk1", "Walk2"}) {
+        SCOPED_TRACE(scene);
+        const bool walk = std::string(scene).rfind("Walk", 0) == 0;
+        TestWorld world;
+        world.Store().SetInt(ProgressKeys::Tutorial, 1);
+        ASSERT_TRUE(world.LoadScene(scene));
+        world.Steps(3, kFrame);
+        WinWindow* window = world->FindFirst<WinWindow>(true);
+        ASSERT_NE(window, nullptr);
+        world->GetTime().SetTimeScale(0.0f);
+        window->ShowWindow(true, 100, 178, walk ? 0 : 22);
+        Body* player = world->FindObject("Player")->GetComponent<Body>();
+        player->TakeHitHandler.Raise(*player, 17,
+                                     Vec3{540.0f, 1000.0f, 5.0f});  // a number flies over the window
+        world.RunFor(2.0f);
+
+        auto text = [&](const char* name) {
+            return world->FindObject(name)->GetComponent<TextLabel>()->text;
+        };
+        EXPECT_EQ(text("RewardCaption"), "REWARD");
+        EXPECT_EQ(text("RewardValue"), "$ 100");
+        EXPECT_EQ(text("ScoreCaption"), "SCORE");
+        EXPECT_EQ(text("ScoreValue"), "$ 178");
+        EXPECT_EQ(world->FindObject("TimeValue")->ActiveInHierarchy(), !walk);
+        if (!walk) {
+            EXPECT_EQ(text("TimeValue"), "$ 22");
+        }
+        EXPECT_EQ(text("TotalValue"), walk ? "278" : "300");
+
+        const Rgba panel = window->GetObject().GetComponent<ImageWidget>()->color;
+        EXPECT_EQ(panel.a, 1.0f) << "an opaque panel";
+        RenderFrame frame;
+        GatherRenderFrame(world.GetWorld(), frame);
+        const int number = UiDrawIndex(frame, "17", {});
+        const int windowPanel = UiDrawIndex(frame, "", panel);
+        ASSERT_GE(number, 0);
+        ASSERT_GE(windowPanel, 0);
+        EXPECT_LT(number, windowPanel) << "the flying number is drawn before, under, the window";
+    }
 }
 
 }  // namespace
