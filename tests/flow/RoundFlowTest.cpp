@@ -4,7 +4,7 @@
 
 #include "combat/Body.hpp"
 #include "combat/HealthComponent.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/RoundManager.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/render/RenderFrame.hpp"

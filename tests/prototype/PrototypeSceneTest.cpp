@@ -23,7 +23,8 @@ TEST(PrototypeScene, TheOpponentChainsItsMovesAndBothFightersLandHits) {
     SceneObject* enemy = world->FindObject("Enemy");
     ASSERT_TRUE(player && enemy);
     auto& ends = world->CreateObject("Ends").AddComponent<test::EndRecorder>();
-    enemy->GetComponent<Fighter>()->AnimationEndHandler.Subscribe(&ends, &test::EndRecorder::OnEnd);
+    ends.connection =
+        enemy->GetComponent<Fighter>()->AnimationEndHandler.Subscribe(&ends, &test::EndRecorder::OnEnd);
 
     // Opening "Body", answered from the table by the hook, which ends the
     // combo in a rest; after it the opening punch again.
