@@ -182,6 +182,48 @@ TEST(ScriptedRun, TheMoneyKeyActsOnlyWithCheats) {
     EXPECT_EQ(moneyAfterF({"--cheats"}), 5000);
 }
 
+// The saved sound settings are applied when the game starts.
+TEST(ScriptedRun, TheSavedSoundSettingsAreAppliedAtStart) {
+    TempFolder dir;
+    dir.Write("dump.json", R"([{"frame": 1, "do": "dump"}])");
+    const struct {
+        int muted, volume;
+        double master;
+    } cases[] = {{0, 40, 0.4}, {1, 40, 0.0}, {0, 100, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume + 1000 * c.muted);
+        {
+            RecordingLog log;
+            auto store = SqliteProgressStore::Open(dir / "progress.db", log);
+            ASSERT_TRUE(store);
+            store->SetInt("SoundMuted", c.muted);
+            store->SetInt("SoundVolume", c.volume);
+        }
+        const GameRun run = RunGame({"--headless", "--script", dir / "dump.json", "--data-dir", dir / ""});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<json> dumps = JsonLines(run.out);
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_NEAR(dumps[0]["masterVolume"].get<double>(), c.master, 1e-6);
+    }
+}
+
+// Escape pauses the fight; on the pause screen it quits the game.
+TEST(ScriptedRun, EscapePausesAndOnThePauseScreenQuits) {
+    TempFolder dir;
+    dir.Write("back.json", R"([
+        {"frame": 5, "do": "keyDown", "key": "Escape"}, {"frame": 6, "do": "keyUp", "key": "Escape"},
+        {"frame": 10, "do": "dump"},
+        {"frame": 12, "do": "keyDown", "key": "Escape"},
+        {"frame": 20, "do": "dump"}])");
+    const GameRun run = RunGame({"--headless", "--script", dir / "back.json", "--scene", "Fight"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<json> dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 1u) << "the second Escape ended the run";
+    EXPECT_EQ(dumps[0]["paused"], true);
+    EXPECT_EQ(dumps[0]["frame"], 5) << "no frame of the game ran while paused";
+    EXPECT_EQ(ObjectAt(dumps[0], "Hud/Pause/PauseScreen")["active"], true);
+}
+
 // Without --scene the game opens the loader, which goes on to the scene the
 // saved level progress points at: the round scene on a first run (where the
 // tutorial starts), the levels after it in turn, wrapping past the last.

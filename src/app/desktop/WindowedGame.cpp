@@ -95,10 +95,9 @@ class WindowedGame {
 
     // Handles the window's events of this frame; false when the game should end.
     bool HandleEvents(bool wait = false) {
-        // Once per frame: a paused game polls many times before its next frame.
-        const int64_t nextFrame = session_->GetWorld().GetTime().FrameCount() + 1;
-        if (testInput_ && nextFrame != pushedFrame_)
-            testInput_->PushEvents(nextFrame, session_->GetWorld().GetTime().RealNow());
+        // Once per frame. Frames are the loop's own: a paused world's clocks stand still.
+        const int64_t nextFrame = frames_ + 1;
+        if (testInput_ && nextFrame != pushedFrame_) testInput_->PushEvents(nextFrame, secondsRun_);
         pushedFrame_ = nextFrame;
         if (wait) {
             window_->WaitEvents(events_, 50);
@@ -114,8 +113,9 @@ class WindowedGame {
                     world.GetUi().QueuePointer(e.pointer);
                     break;
                 case WindowEvent::Kind::KeyDown:
-                    if (e.key == Key::Escape) return false;
-                    if (e.key == Key::F11) {
+                    if (e.key == Key::Escape) {
+                        world.Back();  // pauses, or on the pause screen quits
+                    } else if (e.key == Key::F11) {
                         window_->SetFullscreen(!window_->IsFullscreen());
                     } else if (e.key == Key::F3) {
                         showFps_ = !showFps_;
@@ -128,27 +128,23 @@ class WindowedGame {
                         world.GetKeyboard().QueueUp(e.key);
                     break;
                 case WindowEvent::Kind::FocusGained:
-                    focused_ = true;
+                case WindowEvent::Kind::Restored:
+                    if (e.kind == WindowEvent::Kind::Restored) minimized_ = false;
+                    world.ReturnToForeground();
                     break;
                 case WindowEvent::Kind::FocusLost:
-                    focused_ = false;
-                    break;
                 case WindowEvent::Kind::Minimized:
-                    minimized_ = true;
-                    break;
-                case WindowEvent::Kind::Restored:
-                    minimized_ = false;
+                    if (e.kind == WindowEvent::Kind::Minimized) minimized_ = true;
+                    world.Pause();
                     break;
                 case WindowEvent::Kind::Resized:
                     world.SetScreen({e.width, e.height});
-                    needsRedraw_ = true;
                     break;
                 case WindowEvent::Kind::Exposed:
-                    needsRedraw_ = true;
-                    break;
+                    break;  // every frame is drawn anew, paused ones too
             }
         }
-        return true;
+        return !world.QuitRequested();
     }
 
     // The frames-per-second label, asked for the frame about to be ticked.
@@ -181,6 +177,8 @@ class WindowedGame {
     void Tick(float seconds) {
         ShowFps();
         session_->GetWorld().Tick(seconds);
+        ++frames_;
+        secondsRun_ += seconds;
     }
 
     // One drawn frame of `seconds`; false when a test input ends the run here
@@ -189,12 +187,11 @@ class WindowedGame {
         World& world = session_->GetWorld();
         Tick(seconds);
         if (silentMixer_) silentMixer_->Advance(seconds);
-        bool goOn = true;
+        bool goOn = !world.QuitRequested();
         if (testInput_) {
-            const int64_t frame = world.GetTime().FrameCount();
-            for (const std::string& file : testInput_->ScreenshotsAfter(frame))
+            for (const std::string& file : testInput_->ScreenshotsAfter(frames_))
                 goOn = WritePng(file) && goOn;
-            if (testInput_->QuitsAfter(frame)) goOn = false;
+            if (testInput_->QuitsAfter(frames_)) goOn = false;
         }
         window_->Swap();
         return goOn;
@@ -209,23 +206,14 @@ class WindowedGame {
     int Play() {
         Clock::time_point last = Clock::now();
         while (true) {
-            const bool paused = minimized_ || !focused_;
-            if (!HandleEvents(paused)) break;
+            const bool paused = session_->GetWorld().IsPaused();
+            // A paused game waits for input between its frames instead of spinning.
+            if (!HandleEvents(paused || minimized_)) break;
             const Clock::time_point now = Clock::now();
             const float seconds = std::chrono::duration<float>(now - last).count();
             last = now;
-            if (minimized_ || !focused_) {
-                PauseFps();
-                // Game time stands still and nothing is drawn, but an uncovered
-                // window shows its last frame again.
-                if (!minimized_ && needsRedraw_) {
-                    worldRenderer_->Redraw();
-                    window_->Swap();
-                }
-                needsRedraw_ = false;
-                continue;
-            }
-            needsRedraw_ = false;
+            if (paused || minimized_) PauseFps();
+            if (minimized_) continue;  // nothing is seen: nothing is drawn
             if (!Frame(std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
             // Where vsync is not honoured (virtual displays), do not spin the CPU at thousands of frames.
             const Clock::time_point due = now + std::chrono::microseconds(1000000 / kMaxFramesPerSecond);
@@ -307,12 +295,12 @@ class WindowedGame {
     std::unique_ptr<SdlTestInput> testInput_;
     std::vector<WindowEvent> events_;
     int64_t pushedFrame_ = 0;
+    int64_t frames_ = 0;       // ticked, paused ones too (test input counts these)
+    double secondsRun_ = 0.0;  // their seconds
     bool showFps_ = false;
     FpsMeter fps_;
     Clock::time_point lastShown_;
     bool fpsTimed_ = false;
-    bool focused_ = true;
-    bool needsRedraw_ = false;
     bool minimized_ = false;
 };
 

@@ -45,7 +45,8 @@ std::string AppUsage(std::string_view program) {
            "  --script FILE         the script's timed actions (see docs/scripts.md)\n"
            "  --fps N               frame rate of fixed-step runs (default 60)\n"
            "  --help                this text\n"
-           "In the window: Escape quits, F11 toggles fullscreen, F3 the frames per second.\n";
+           "In the window: Escape pauses (on the pause screen it quits), F11 toggles fullscreen,\n"
+           "F3 the frames per second.\n";
 }
 
 namespace {

@@ -51,10 +51,15 @@ class ActionPlayer {
                 Pointer(PointerEvent::Kind::Up, a);
                 break;
             case ScriptAction::Kind::KeyDown:
-                world_.GetKeyboard().QueueDown(a.key);
+                // The back key, as in the window: pauses, or on the pause screen quits.
+                if (a.key == Key::Escape) {
+                    world_.Back();
+                } else {
+                    world_.GetKeyboard().QueueDown(a.key);
+                }
                 break;
             case ScriptAction::Kind::KeyUp:
-                world_.GetKeyboard().QueueUp(a.key);
+                if (a.key != Key::Escape) world_.GetKeyboard().QueueUp(a.key);
                 break;
             case ScriptAction::Kind::Joystick:
                 return Joystick(a, error);
@@ -132,7 +137,8 @@ class ActionPlayer {
     }
 
     ScriptOutcome Dump(const ScriptAction& a, std::string& error) {
-        const Json dump = DumpWorld(world_, setup_.log, setup_.analytics);
+        Json dump = DumpWorld(world_, setup_.log, setup_.analytics);
+        if (setup_.audio) dump["masterVolume"] = setup_.audio->GetMixer().MasterVolume();
         if (a.file.empty()) {
             const std::string line = dump.dump() + "\n";
             std::fwrite(line.data(), 1, line.size(), setup_.output);
@@ -162,16 +168,18 @@ ScriptOutcome RunGameScript(GameSession& session, const GameScript& script, cons
     const float frameTime = static_cast<float>(1.0 / setup.fps);
     ActionPlayer player(session, script, setup);
     size_t next = 0;
+    // The run's own frames: a paused world's frame count stands still.
+    int64_t frame = 0;
     while (next < script.actions.size()) {
-        const int64_t frame = world.GetTime().FrameCount();
         while (next < script.actions.size() && script.actions[next].frame <= frame) {
             const ScriptAction& action = script.actions[next++];
             const ScriptOutcome outcome = player.Play(action, error);
             if (outcome != ScriptOutcome::Finished) return outcome;
             if (action.kind == ScriptAction::Kind::End) return ScriptOutcome::Finished;
         }
-        if (next == script.actions.size()) break;
+        if (next == script.actions.size() || world.QuitRequested()) break;
         world.Tick(frameTime);
+        ++frame;
         if (setup.audio) setup.audio->Advance(frameTime);
     }
     return ScriptOutcome::Finished;

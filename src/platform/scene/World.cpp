@@ -44,7 +44,43 @@ World::~World() {
     sequences_->StopAll();
 }
 
+void World::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    PauseChanged.Raise(true);
+}
+
+void World::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    PauseChanged.Raise(false);
+}
+
+void World::ReturnToForeground() {
+    if (paused_ && !HasPauseScreen()) Resume();
+}
+
+void World::Back() {
+    if (paused_) {
+        RequestQuit();
+    } else {
+        Pause();
+    }
+}
+
+void World::TickPaused() {
+    time_.BeginPausedFrame();
+    keyboard_->BeginFrame();  // keys pressed meanwhile are not kept for later
+    ui_->BeginPausedFrame(HasPauseScreen());
+    Render();
+    FlushDestroyed();
+}
+
 void World::Tick(float realSeconds) {
+    if (paused_) {
+        TickPaused();
+        return;
+    }
     const PhaseClock::time_point start = phaseTimes_ ? PhaseClock::now() : PhaseClock::time_point{};
     time_.BeginFrame(realSeconds);
     keyboard_->BeginFrame();

@@ -21,6 +21,7 @@
 #include "platform/scene/SceneCatalog.hpp"
 #include "platform/scene/SceneObject.hpp"
 #include "platform/scene/Template.hpp"
+#include "platform/signal/Signal.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/time/Time.hpp"
 
@@ -64,6 +65,28 @@ class World {
 
     // --- Frame loop --------------------------------------------------------
     void Tick(float realSeconds);
+
+    // --- Pause ---------------------------------------------------------------
+    // The one way to pause, for every caller: the scene's pause button, the
+    // back key (Escape on the desktop), the window losing focus, the browser
+    // page being hidden. A paused world's Tick runs no game code and moves
+    // no clock: it lays the UI out, hands pointer events to the pause screen
+    // (to nothing new when the scene has none) and draws. PauseChanged tells
+    // the scene's pause screen, which shows itself and offers Resume.
+    void Pause();
+    void Resume();
+    bool IsPaused() const { return paused_; }
+    // Whether a pause screen listens, so the player sees the pause and can leave it.
+    bool HasPauseScreen() const { return PauseChanged.HasSubscribers(); }
+    // The window is back (focus regained, page shown): a pause nobody can
+    // see ends here; one on the pause screen waits for the player's resume.
+    void ReturnToForeground();
+    // The back key: pauses a running game, quits a paused one.
+    void Back();
+    // Asks the app's loop to end after this frame (the pause screen's quit).
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    Signal<bool> PauseChanged;  // true when pausing, false when resuming
 
     // --- Services ----------------------------------------------------------
     Time& GetTime() { return time_; }
@@ -150,6 +173,7 @@ class World {
     void QueueStart(Component& c);
     void RunStarts();
     void RunPhysicsSteps();
+    void TickPaused();
     void Render();
     template <typename Call>
     void RunList(std::vector<Component*>& list, uint8_t bit, Call call);
@@ -172,6 +196,8 @@ class World {
     FramePhaseTimes* phaseTimes_ = nullptr;
     ScreenSize screen_;
     bool cheatsEnabled_ = false;
+    bool paused_ = false;
+    bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> sceneRoots_;
     std::vector<std::unique_ptr<SceneObject>> persistentRoots_;
