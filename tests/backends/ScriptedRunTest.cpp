@@ -100,8 +100,10 @@ TEST(ScriptedRun, APressHoldAndReleaseOnThePunchAreaPullsAFistAndThrowsIt) {
               ObjectAt(during, "Player/Hands/LeftHand")["position"][2].get<double>() + 0.3);
     const json& later = printed[1];
     EXPECT_EQ(later["frame"], 90);
-    EXPECT_NEAR(later["time"].get<double>(), 1.5, 1e-5);
+    EXPECT_NEAR(later["realTime"].get<double>(), 1.5, 1e-5);
     EXPECT_LT(HealthOf(later, "Enemy"), 95);
+    // The blow knocked the Brawler out: its hit-stop held game time for five frames.
+    EXPECT_NEAR(later["time"].get<double>(), 1.5 - 5.0 / 60.0, 1e-5);
     EXPECT_TRUE(later["store"].empty());
     EXPECT_TRUE(later["analytics"].is_array());
 }

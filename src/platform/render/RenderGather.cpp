@@ -23,6 +23,13 @@ void AddMesh(const MeshView& view, RenderFrame& frame) {
     d.color = material.color;
     d.rim = material.rim;
     d.emission = material.emission;
+    if (view.flash > 0.0f) {
+        const float f = std::min(view.flash, 1.0f);
+        d.color = {d.color.r + (view.flashColor.r - d.color.r) * f,
+                   d.color.g + (view.flashColor.g - d.color.g) * f,
+                   d.color.b + (view.flashColor.b - d.color.b) * f, d.color.a};
+        d.emission = std::max(d.emission, f);
+    }
 }
 
 void AddShadow(const BlobShadow& shadow, RenderFrame& frame) {
@@ -181,7 +188,7 @@ void GatherRenderFrame(World& world, RenderFrame& frame) {
     frame.viewportWidth = screen.width;
     frame.viewportHeight = screen.height;
     const Camera* camera = Camera::Main(world);
-    frame.camera = camera ? camera->View() : CameraView{};
+    frame.camera = camera ? camera->DrawnView() : CameraView{};
     frame.meshes.clear();
     frame.shadows.clear();
     frame.lines.clear();
