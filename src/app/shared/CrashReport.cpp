@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
 #include <initializer_list>
+
+#include "app/shared/SignalSafeWriter.hpp"
 
 namespace ff {
 
@@ -13,23 +14,23 @@ namespace {
 
 const char* programName = "fistfight";
 
-void Write(const char* text) {
-    ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
-    (void)ignored;
-}
+// The handler's own stack: a stack overflow leaves none to run on. Large
+// enough for the unwinder that backtrace() runs.
+alignas(16) char handlerStack[64 * 1024];
 
-// Only async-signal-safe calls here: write, backtrace_symbols_fd, signal, raise.
+// Only async-signal-safe calls here: write, backtrace, backtrace_symbols_fd,
+// sigaction, raise.
 void OnFatalSignal(int signal) {
-    Write(programName);
-    Write(": crashed with signal ");
-    char digits[4] = {static_cast<char>('0' + signal / 10 % 10), static_cast<char>('0' + signal % 10), '\n',
-                      0};
-    Write(signal >= 10 ? digits : digits + 1);
+    SignalSafeWriter out(STDERR_FILENO);
+    out.Text(programName).Text(": crashed with signal ").Number(signal).Text("\n");
     void* frames[64];
     const int count = ::backtrace(frames, 64);
-    ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    ::backtrace_symbols_fd(frames, count, out.Fd());
+    // Die of the same signal, so the parent sees how it ended.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
 }
 
 }  // namespace
@@ -43,8 +44,16 @@ void InstallCrashReport(const char* program) {
     // backtrace() loads libgcc on first use, which is not safe inside a handler.
     void* warm[1];
     ::backtrace(warm, 1);
+    stack_t stack = {};
+    stack.ss_sp = handlerStack;
+    stack.ss_size = sizeof handlerStack;
+    ::sigaltstack(&stack, nullptr);
+    struct sigaction action = {};
+    action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        std::signal(signal, OnFatalSignal);
+        ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace ff
