@@ -16,10 +16,6 @@ namespace ff {
 namespace {
 constexpr float kShakesPerSecond = 14.0f;
 constexpr float kTwoPi = 6.2831853f;
-
-Rgba Mix(Rgba a, Rgba b, float t) {
-    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-}
 }  // namespace
 
 void ShopFeedback::Describe(TypeBuilder<ShopFeedback>& type) {
@@ -70,8 +66,8 @@ Sequence ShopFeedback::Refuse() {
             const float swing = shakeWidth * left * std::sin(kTwoPi * kShakesPerSecond * t);
             button_->position = buttonPosition_ + Vec2{swing, 0.0f};
         }
-        if (price_) price_->color = Mix(flashColor, priceColor_, 1.0f - left);
-        if (moneyLabel) moneyLabel->color = Mix(flashColor, moneyColor_, 1.0f - left);
+        if (price_) price_->color = Lerp(flashColor, priceColor_, 1.0f - left);
+        if (moneyLabel) moneyLabel->color = Lerp(flashColor, moneyColor_, 1.0f - left);
         co_await NextFrame();
     }
     if (button_) button_->position = buttonPosition_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/MathHelpers.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderViews.hpp"
 #include "platform/scene/World.hpp"
@@ -25,9 +26,7 @@ void AddMesh(const MeshView& view, RenderFrame& frame) {
     d.emission = material.emission;
     if (view.flash > 0.0f) {
         const float f = std::min(view.flash, 1.0f);
-        d.color = {d.color.r + (view.flashColor.r - d.color.r) * f,
-                   d.color.g + (view.flashColor.g - d.color.g) * f,
-                   d.color.b + (view.flashColor.b - d.color.b) * f, d.color.a};
+        d.color = Lerp(d.color, Rgba{view.flashColor.r, view.flashColor.g, view.flashColor.b, d.color.a}, f);
         d.emission = std::max(d.emission, f);
     }
 }
