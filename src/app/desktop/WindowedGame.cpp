@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "app/desktop/GlWorldRenderer.hpp"
 #include "app/desktop/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
+#include "app/shared/SessionRecording.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
+#include "platform/render/RenderScaleGovernor.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -52,6 +55,7 @@ class WindowedGame {
     bool Open() {
         DesktopServices services = MakePlayedServices(options_);
         silentMixer_ = services.silentMixer;
+        const std::string dataFolder = services.dataFolder;
         session_ = std::make_unique<GameSession>(std::move(services.services),
                                                  ScreenSize{options_.windowWidth, options_.windowHeight});
         session_->GetWorld().SetCheatsEnabled(options_.cheats);
@@ -75,7 +79,10 @@ class WindowedGame {
         window_ = SdlWindow::Create(windowOptions, error);
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
-        if (!gl_->Init(error)) return Fail(1, "cannot draw: " + error);
+        // The driver may compile the shaders while the scene loads.
+        if (!gl_->StartInit(error)) return Fail(1, "cannot draw: " + error);
+        renderScale_.emplace(options_.renderScale, gl_->IsSoftware() && !options_.FixedStep());
+        gl_->SetRenderScale(renderScale_->Scale());
         worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
 
         World& world = session_->GetWorld();
@@ -83,7 +90,14 @@ class WindowedGame {
         window_->DrawableSize(w, h);
         world.SetScreen({w, h});
         world.SetRenderer(worldRenderer_.get());
+        const char* mode = options_.benchFrames > 0      ? "bench"
+                           : options_.screenshot.empty() ? "window"
+                                                         : "screenshot";
+        error.clear();
+        recording_ = StartSessionRecording(*session_, options_, mode, options_.scene, dataFolder, error);
+        if (!error.empty()) return Fail(1, error);
         if (!session_->StartScene(options_.scene, error)) return Fail(1, error);
+        if (!gl_->CompleteInit(error)) return Fail(1, "cannot draw: " + error);
         return true;
     }
 
@@ -113,29 +127,25 @@ class WindowedGame {
                     world.GetUi().QueuePointer(e.pointer);
                     break;
                 case WindowEvent::Kind::KeyDown:
-                    if (e.key == Key::Escape) {
-                        world.Back();  // pauses, or on the pause screen quits
-                    } else if (e.key == Key::F11) {
+                    if (e.key == Key::F11) {
                         window_->SetFullscreen(!window_->IsFullscreen());
                     } else if (e.key == Key::F3) {
                         showFps_ = !showFps_;
                     } else {
-                        world.GetKeyboard().QueueDown(e.key);
+                        world.GetKeyboard().QueueDown(e.key);  // Escape too: the world's back key
                     }
                     break;
                 case WindowEvent::Kind::KeyUp:
-                    if (e.key != Key::Escape && e.key != Key::F11 && e.key != Key::F3)
-                        world.GetKeyboard().QueueUp(e.key);
+                    if (e.key != Key::F11 && e.key != Key::F3) world.GetKeyboard().QueueUp(e.key);
                     break;
                 case WindowEvent::Kind::FocusGained:
-                case WindowEvent::Kind::Restored:
-                    if (e.kind == WindowEvent::Kind::Restored) minimized_ = false;
-                    world.ReturnToForeground();
-                    break;
                 case WindowEvent::Kind::FocusLost:
+                    InForeground(e.kind == WindowEvent::Kind::FocusGained);
+                    break;
                 case WindowEvent::Kind::Minimized:
-                    if (e.kind == WindowEvent::Kind::Minimized) minimized_ = true;
-                    world.Pause();
+                case WindowEvent::Kind::Restored:
+                    minimized_ = e.kind == WindowEvent::Kind::Minimized;
+                    InForeground(!minimized_);
                     break;
                 case WindowEvent::Kind::Resized:
                     world.SetScreen({e.width, e.height});
@@ -145,6 +155,18 @@ class WindowedGame {
             }
         }
         return !world.QuitRequested();
+    }
+
+    // The window went to the background (pauses) or came back (ends a pause
+    // nobody could see). A recording keeps it, so its replay pauses alike.
+    void InForeground(bool inForeground) {
+        if (recording_) recording_->Recorder().AddFocus(inForeground);
+        World& world = session_->GetWorld();
+        if (inForeground) {
+            world.ReturnToForeground();
+        } else {
+            world.Pause();
+        }
     }
 
     // The frames-per-second label, asked for the frame about to be ticked.
@@ -185,8 +207,16 @@ class WindowedGame {
     // or a screenshot could not be written.
     bool Frame(float seconds) {
         World& world = session_->GetWorld();
+        const Clock::time_point start = Clock::now();
         Tick(seconds);
         if (silentMixer_) silentMixer_->Advance(seconds);
+        if (renderScale_->Adapts()) {
+            // A software renderer draws on the CPU, here or in the swap alike;
+            // finishing first times the drawing without a wait for the display.
+            gl_->Finish();
+            renderScale_->AddFrame(std::chrono::duration<float>(Clock::now() - start).count());
+            gl_->SetRenderScale(renderScale_->Scale());
+        }
         bool goOn = !world.QuitRequested();
         if (testInput_) {
             for (const std::string& file : testInput_->ScreenshotsAfter(frames_))
@@ -246,13 +276,18 @@ class WindowedGame {
         uint64_t allocations = 0, mostInAFrame = 0;
         int allocatingFrames = 0;
         int64_t drawCalls = 0;
-        double swapSeconds = 0.0;
+        double swapSeconds = 0.0, finishSeconds = 0.0;
         for (int i = 0; i < options_.benchFrames; ++i) {
             const uint64_t before = HeapAllocationCount();
             if (!HandleEvents()) break;
             Tick(step);
             if (silentMixer_) silentMixer_->Advance(step);
+            // A software renderer draws when it is flushed, which an offscreen
+            // swap never does: waiting here puts the drawing in the figures.
+            const Clock::time_point finishStart = Clock::now();
+            gl_->Finish();
             const Clock::time_point swapStart = Clock::now();
+            finishSeconds += std::chrono::duration<double>(swapStart - finishStart).count();
             window_->Swap();
             swapSeconds += std::chrono::duration<double>(Clock::now() - swapStart).count();
             const uint64_t made = HeapAllocationCount() - before;
@@ -269,12 +304,17 @@ class WindowedGame {
         std::printf("scene: %s\n", options_.scene.c_str());
         std::printf("renderer: %s\n", gl_->Description().c_str());
         std::printf("viewport: %dx%d\n", w, h);
+        std::printf("render_scale: %.2f\n", gl_->RenderScale());
+        std::printf("msaa_samples: %d\n", gl_->MsaaSamples());
         std::printf("frames: %lld\n", static_cast<long long>(times.frames));
         std::printf("frame_cpu_ms: %.3f\n", ms(times.frame));
         std::printf("logic_ms: %.3f\n", ms(times.frame - times.physics - times.render));
         std::printf("physics_ms: %.3f\n", ms(times.physics));
         std::printf("render_submit_ms: %.3f\n", ms(times.render));
+        std::printf("gpu_finish_ms: %.3f\n", ms(finishSeconds));
         std::printf("swap_ms: %.3f\n", ms(swapSeconds));
+        // What a frame costs in all: its CPU work and the drawing it asked for.
+        std::printf("frame_ms: %.3f\n", ms(times.frame + finishSeconds));
         std::printf("draw_calls_per_frame: %.1f\n", static_cast<double>(drawCalls) / frames);
         std::printf("heap_allocations_per_frame: %.2f\n", static_cast<double>(allocations) / frames);
         std::printf("heap_allocations_most_in_a_frame: %llu\n",
@@ -291,7 +331,9 @@ class WindowedGame {
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> gl_;
     std::unique_ptr<GlWorldRenderer> worldRenderer_;
+    std::optional<RenderScaleGovernor> renderScale_;
     std::unique_ptr<GameSession> session_;
+    std::unique_ptr<SessionRecording> recording_;  // ends before the session does
     std::unique_ptr<SdlTestInput> testInput_;
     std::vector<WindowEvent> events_;
     int64_t pushedFrame_ = 0;

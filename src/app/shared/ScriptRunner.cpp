@@ -8,6 +8,8 @@
 #include "platform/data/LoadContext.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/input/Keyboard.hpp"
+#include "platform/replay/FrameRecorder.hpp"
+#include "platform/replay/StateHash.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -37,9 +39,26 @@ void CollectNames(World& world, IdScope& scope) {
 class ActionPlayer {
   public:
     ActionPlayer(GameSession& session, const GameScript& script, const ScriptRunSetup& setup)
-        : session_(session), world_(session.GetWorld()), script_(script), setup_(setup) {}
+        : session_(session),
+          world_(session.GetWorld()),
+          script_(script),
+          setup_(setup),
+          frameTime_(static_cast<float>(1.0 / setup.fps)) {}
 
     ScriptOutcome Play(const ScriptAction& a, std::string& error) {
+        const ScriptOutcome outcome = Apply(a, error);
+        if (outcome == ScriptOutcome::Finished && setup_.recording && RecordedAsAction(a))
+            setup_.recording->AddAction(ScriptActionJson(a).dump());
+        // Recorded as the window records it, so a replay pauses alike.
+        if (outcome == ScriptOutcome::Finished && setup_.recording && a.kind == ScriptAction::Kind::Focus)
+            setup_.recording->AddFocus(a.focused);
+        return outcome;
+    }
+
+    float FrameTime() const { return frameTime_; }
+
+  private:
+    ScriptOutcome Apply(const ScriptAction& a, std::string& error) {
         switch (a.kind) {
             case ScriptAction::Kind::PointerDown:
                 Pointer(PointerEvent::Kind::Down, a);
@@ -51,15 +70,10 @@ class ActionPlayer {
                 Pointer(PointerEvent::Kind::Up, a);
                 break;
             case ScriptAction::Kind::KeyDown:
-                // The back key, as in the window: pauses, or on the pause screen quits.
-                if (a.key == Key::Escape) {
-                    world_.Back();
-                } else {
-                    world_.GetKeyboard().QueueDown(a.key);
-                }
+                world_.GetKeyboard().QueueDown(a.key);
                 break;
             case ScriptAction::Kind::KeyUp:
-                if (a.key != Key::Escape) world_.GetKeyboard().QueueUp(a.key);
+                world_.GetKeyboard().QueueUp(a.key);
                 break;
             case ScriptAction::Kind::Joystick:
                 return Joystick(a, error);
@@ -70,13 +84,33 @@ class ActionPlayer {
                 break;
             case ScriptAction::Kind::Dump:
                 return Dump(a, error);
+            case ScriptAction::Kind::FrameTime:
+                frameTime_ = a.seconds;
+                break;
+            case ScriptAction::Kind::Screen:
+                world_.SetScreen(a.screen);
+                break;
+            case ScriptAction::Kind::Focus:
+                // As the window does: to the background pauses, back ends a pause nobody sees.
+                if (a.focused) {
+                    world_.ReturnToForeground();
+                } else {
+                    world_.Pause();
+                }
+                break;
+            case ScriptAction::Kind::Checkpoint:
+                if (HashWorldState(world_) != a.hash) {
+                    error = "the state differs from the checkpoint (" + HashText(HashWorldState(world_)) +
+                            ", expected " + HashText(a.hash) + ")";
+                    return Fail(a, error, ScriptOutcome::Failed);
+                }
+                break;
             case ScriptAction::Kind::End:
                 break;
         }
         return ScriptOutcome::Finished;
     }
 
-  private:
     ScriptOutcome Fail(const ScriptAction& a, std::string& error, ScriptOutcome outcome) {
         error = script_.file + ": " + a.path + " (frame " + std::to_string(a.frame) + "): " + error;
         return outcome;
@@ -158,6 +192,7 @@ class ActionPlayer {
     World& world_;
     const GameScript& script_;
     const ScriptRunSetup& setup_;
+    float frameTime_;
 };
 
 }  // namespace
@@ -165,7 +200,6 @@ class ActionPlayer {
 ScriptOutcome RunGameScript(GameSession& session, const GameScript& script, const ScriptRunSetup& setup,
                             std::string& error) {
     World& world = session.GetWorld();
-    const float frameTime = static_cast<float>(1.0 / setup.fps);
     ActionPlayer player(session, script, setup);
     size_t next = 0;
     // The run's own frames: a paused world's frame count stands still.
@@ -178,11 +212,28 @@ ScriptOutcome RunGameScript(GameSession& session, const GameScript& script, cons
             if (action.kind == ScriptAction::Kind::End) return ScriptOutcome::Finished;
         }
         if (next == script.actions.size() || world.QuitRequested()) break;
-        world.Tick(frameTime);
+        world.Tick(player.FrameTime());
         ++frame;
-        if (setup.audio) setup.audio->Advance(frameTime);
+        if (setup.audio) setup.audio->Advance(player.FrameTime());
     }
     return ScriptOutcome::Finished;
+}
+
+ScriptOutcome RunScriptAction(GameSession& session, const GameScript& script, const ScriptAction& action,
+                              const ScriptRunSetup& setup, std::string& error) {
+    ActionPlayer player(session, script, setup);
+    return player.Play(action, error);
+}
+
+bool RecordedAsAction(const ScriptAction& action) {
+    switch (action.kind) {
+        case ScriptAction::Kind::Joystick:
+        case ScriptAction::Kind::Call:
+        case ScriptAction::Kind::LoadScene:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace ff

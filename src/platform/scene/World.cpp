@@ -9,6 +9,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 #include "platform/random/Random.hpp"
+#include "platform/scene/FrameObserver.hpp"
 #include "platform/sequence/SequenceScheduler.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -68,6 +69,12 @@ void World::Back() {
     }
 }
 
+bool World::BackKeyQueued() const {
+    for (const KeyEvent& e : keyboard_->Queued())
+        if (e.down && e.key == Key::Escape) return true;
+    return false;
+}
+
 void World::TickPaused() {
     time_.BeginPausedFrame();
     keyboard_->BeginFrame();  // keys pressed meanwhile are not kept for later
@@ -77,11 +84,16 @@ void World::TickPaused() {
 }
 
 void World::Tick(float realSeconds) {
+    const PhaseClock::time_point start = phaseTimes_ ? PhaseClock::now() : PhaseClock::time_point{};
+    // Paused frames too: a recording replays the pause screen's taps.
+    if (observer_) observer_->FrameStarting(*this, realSeconds);
+    // The back key takes effect before the frame: the frame it pauses is a paused one.
+    if (BackKeyQueued()) Back();
     if (paused_) {
         TickPaused();
+        if (observer_) observer_->FrameEnded(*this);
         return;
     }
-    const PhaseClock::time_point start = phaseTimes_ ? PhaseClock::now() : PhaseClock::time_point{};
     time_.BeginFrame(realSeconds);
     keyboard_->BeginFrame();
     ui_->BeginFrame();
@@ -95,6 +107,7 @@ void World::Tick(float realSeconds) {
     sequences_->ResumeAtEndOfFrame();
     FlushDestroyed();
     PerformSceneLoad();
+    if (observer_) observer_->FrameEnded(*this);
     if (phaseTimes_) {
         phaseTimes_->frame += SecondsSince(start);
         ++phaseTimes_->frames;

@@ -33,6 +33,7 @@ class PhysicsSystem;
 class SequenceScheduler;
 class UiSystem;
 class FrameRenderer;
+class FrameObserver;
 
 struct WorldServices {
     std::unique_ptr<Log> log;
@@ -81,7 +82,9 @@ class World {
     // The window is back (focus regained, page shown): a pause nobody can
     // see ends here; one on the pause screen waits for the player's resume.
     void ReturnToForeground();
-    // The back key: pauses a running game, quits a paused one.
+    // The back key: pauses a running game, quits a paused one. A queued
+    // Escape is the back key (the desktop's, a phone's back button mapped to
+    // it), acted on at the start of the frame that takes it.
     void Back();
     // Asks the app's loop to end after this frame (the pause screen's quit).
     void RequestQuit() { quitRequested_ = true; }
@@ -109,6 +112,8 @@ class World {
     // for them (the game's --cheats, tests, scripts); off by default.
     bool CheatsEnabled() const { return cheatsEnabled_; }
     void SetCheatsEnabled(bool enabled) { cheatsEnabled_ = enabled; }
+    // Told about every frame (null: nobody); not owned.
+    void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
 
     // --- Objects -------------------------------------------------------------
     // A new root object (or child of `parent`) in the live scene.
@@ -174,6 +179,7 @@ class World {
     void RunStarts();
     void RunPhysicsSteps();
     void TickPaused();
+    bool BackKeyQueued() const;
     void Render();
     template <typename Call>
     void RunList(std::vector<Component*>& list, uint8_t bit, Call call);
@@ -194,6 +200,7 @@ class World {
     std::unique_ptr<UiSystem> ui_;
     FrameRenderer* renderer_ = nullptr;
     FramePhaseTimes* phaseTimes_ = nullptr;
+    FrameObserver* observer_ = nullptr;
     ScreenSize screen_;
     bool cheatsEnabled_ = false;
     bool paused_ = false;
