@@ -134,6 +134,25 @@ TEST(Pause, TheBackKeyPausesThenQuitsAndTheForegroundEndsOnlyAPauseNobodySees) {
     EXPECT_EQ(screen.heard, (std::vector<bool>{true, false}));
 }
 
+// Escape is the back key: the frame that takes it is already paused, and
+// on the pause it quits.
+TEST(Pause, AQueuedEscapePausesTheFrameThatTakesItAndQuitsAPausedWorld) {
+    TestWorld world;
+    auto& busy = world->CreateObject("Busy").AddComponent<Busy>();
+    world.Steps(2, kFrame);
+    const int frames = busy.frames;
+    world.KeyDown(Key::Escape);
+    world.Step(kFrame);
+    EXPECT_TRUE(world->IsPaused());
+    EXPECT_EQ(busy.frames, frames);
+    world.KeyUp(Key::Escape);
+    world.Step(kFrame);
+    EXPECT_FALSE(world->QuitRequested());
+    world.KeyDown(Key::Escape);
+    world.Step(kFrame);
+    EXPECT_TRUE(world->QuitRequested());
+}
+
 // A press and a release on a button while paused: a click only for the pause
 // screen's own controls; without one nothing new starts. A press begun
 // before the pause is the game's: its release waits for the game to run.
