@@ -5,6 +5,7 @@
 #include "combat/Body.hpp"
 #include "combat/HealthComponent.hpp"
 #include "combat/ShpereFist.hpp"
+#include "common/FightEvents.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/random/Random.hpp"
 #include "platform/render/Camera.hpp"
@@ -160,6 +161,8 @@ Sequence ShpereAI::Stun() {
     SpawnParticles();
     if (StunHandler.HasSubscribers())
         StunHandler.Raise(Camera::MainWorldToScreen(GetWorld(), GetNode().WorldPosition()));
+    if (FightEvents::KnockoutHandler.HasSubscribers(GetWorld()))
+        FightEvents::KnockoutHandler.Raise(GetWorld(), GetObject());
     movingSpeedX = 0.0f;
     movingSpeedZ = 0.0f;
     // Also when the knockout is cut short (switched off, a new knockout, SetLevel).

@@ -17,7 +17,7 @@ void SpecialAttackSwitchCheat::BeforeFirstFrame() {
 }
 
 void SpecialAttackSwitchCheat::EveryFrame() {
-    if (key != Key::None && aI && GetWorld().GetKeyboard().WentDown(key))
+    if (key != Key::None && aI && GetWorld().CheatsEnabled() && GetWorld().GetKeyboard().WentDown(key))
         aI->SetSpecialFlag(!aI->SpecialFlag());
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Debug: a key flips the opponent AI's special flag.
+// Debug: a key flips the opponent AI's special flag, when the run has cheats on.
 
 #include "platform/input/Key.hpp"
 #include "platform/scene/Component.hpp"

@@ -6,6 +6,7 @@
 #include "combat/HealthComponent.hpp"
 #include "combat/HomePoint.hpp"
 #include "combat/ShpereFist.hpp"
+#include "common/FightEvents.hpp"
 #include "platform/core/MathHelpers.hpp"
 #include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
@@ -67,6 +68,8 @@ void Body::WhenCollisionBegins(const Collision& collision) {
     if (healthComponent) healthComponent->TakeHit(dmg);
     const Vec3 contact = collision.FirstPoint();
     TakeHitHandler.Raise(*this, dmg, Camera::MainWorldToScreen(GetWorld(), contact));
+    if (FightEvents::HitHandler.HasSubscribers(GetWorld()))
+        FightEvents::HitHandler.Raise(GetWorld(), GetObject(), dmg);
     if (!particleTemplate) return;
     // One unit from the contact towards the camera (without one, the origin).
     const Camera* camera = Camera::Main(GetWorld());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -12,6 +13,9 @@ namespace ff {
 void ShopView::Describe(TypeBuilder<ShopView>& type) {
     type.Field("levelsTextFields", &ShopView::levelsTextFields);
     type.Field("pricesTextFields", &ShopView::pricesTextFields);
+    type.Field("priceColor", &ShopView::priceColor);
+    type.Field("unaffordableColor", &ShopView::unaffordableColor);
+    type.Field("unaffordableTint", &ShopView::unaffordableTint);
     type.ReadOnly("prices", &ShopView::PriceTable);
     type.Operation("UpdateValues", &ShopView::UpdateValues);
     type.Operation("SetPrices", &ShopView::SetPrices);
@@ -37,20 +41,32 @@ ButtonWidget* ButtonOf(SceneObject& object) {
 
 }  // namespace
 
+ButtonWidget* ShopView::BuyButton(UpradableValue value) const {
+    TextLabel* price = LabelAt(pricesTextFields, static_cast<size_t>(value));
+    return price ? ButtonOf(price->GetObject()) : nullptr;
+}
+
 void ShopView::UpdateValues() {
     static const std::vector<int32_t> noPrices;
     const PriceMap& table = PriceTable();
+    const int32_t money = GetWorld().GetStore().GetInt(ProgressKeys::Money);
     for (const auto& [name, value] : EnumNames<UpradableValue>::values) {
         const auto i = static_cast<size_t>(value);
         const int32_t level = std::max(0, GetWorld().GetStore().GetInt(name));
         const auto it = table.find(value);
         const std::vector<int32_t>& list = it != table.end() ? it->second : noPrices;
         if (TextLabel* price = LabelAt(pricesTextFields, i)) {
+            ButtonWidget* button = ButtonOf(price->GetObject());
             if (static_cast<size_t>(level) < list.size()) {
-                price->text = "$ " + std::to_string(list[static_cast<size_t>(level)]);
+                const int32_t cost = list[static_cast<size_t>(level)];
+                price->text = "$ " + std::to_string(cost);
+                const bool affordable = money >= cost;
+                price->color = affordable ? priceColor : unaffordableColor;
+                if (button) button->normalTint = affordable ? Rgba::White() : unaffordableTint;
             } else {
                 price->text = "Max";
-                if (ButtonWidget* button = ButtonOf(price->GetObject())) button->interactive = false;
+                price->color = priceColor;
+                if (button) button->interactive = false;
             }
         }
         if (TextLabel* levelLabel = LabelAt(levelsTextFields, i))

@@ -115,8 +115,8 @@ Sequence RoundManager::StartUp() {
 }
 
 void RoundManager::EveryFrame() {
-    // A debug key: the labels of this scene are not refreshed.
-    if (GetWorld().GetKeyboard().WentDown(Key::F)) {
+    // A debug key, only in runs that ask for cheats: the labels of this scene are not refreshed.
+    if (GetWorld().CheatsEnabled() && GetWorld().GetKeyboard().WentDown(Key::F)) {
         ProgressStore& store = GetWorld().GetStore();
         store.SetInt(ProgressKeys::Money, SaturatingAdd(store.GetInt(ProgressKeys::Money), kCheatMoney));
     }

@@ -16,8 +16,10 @@ void WinWindow::Describe(TypeBuilder<WinWindow>& type) {
     type.Field("winLabel", &WinWindow::winLabel);
     type.Field("dmgLabel", &WinWindow::dmgLabel);
     type.Field("totalLabel", &WinWindow::totalLabel);
+    type.Field("timeLabel", &WinWindow::timeLabel);
     type.Field("winValue", &WinWindow::winValue);
     type.Field("dmgValue", &WinWindow::dmgValue);
+    type.Field("timeValue", &WinWindow::timeValue);
     type.Field("totalValue", &WinWindow::totalValue);
     type.Field("allCoins", &WinWindow::allCoins);
     type.Field("buttontotalLabelNextLevel", &WinWindow::buttontotalLabelNextLevel);
@@ -25,6 +27,7 @@ void WinWindow::Describe(TypeBuilder<WinWindow>& type) {
     type.Field("loseTitle", &WinWindow::loseTitle);
     type.Field("winColor", &WinWindow::winColor);
     type.Field("loseColor", &WinWindow::loseColor);
+    type.Field("showTimeBonus", &WinWindow::showTimeBonus);
     type.ReadOnly("totalScore", &WinWindow::TotalScore);
     type.ReadOnly("money", &WinWindow::Money);
     type.Operation("ShowWindow", &WinWindow::ShowWindow);
@@ -39,6 +42,7 @@ void WinWindow::ShowWindow(bool isWin, int32_t winScore, int32_t dmgScore, int32
     if (loseTitle) loseTitle->SetActive(!isWin);
     if (auto* image = GetObject().GetComponent<ImageWidget>()) image->color = isWin ? winColor : loseColor;
     const int32_t bonus = isWin ? timeScore : 0;  // a loss never pays for the time left
+    ShowTimeRow(isWin && showTimeBonus);
     StartSequence(Show(winScore, dmgScore, bonus));
     totalScore = Total(winScore, dmgScore, bonus);
     money = GetWorld().GetStore().GetInt(ProgressKeys::Money);
@@ -54,6 +58,15 @@ void WinWindow::PlayOn(const TextLabel* label, const char* state) {
     if (auto* driver = label->GetObject().GetComponent<AnimationDriver>()) driver->Play(state);
 }
 
+void WinWindow::ShowTimeRow(bool shown) {
+    timeRowShown_ = shown;
+    if (timeLabel) timeLabel->GetObject().SetActive(shown);
+    if (timeValue) {
+        timeValue->GetObject().SetActive(shown);
+        timeValue->text.clear();  // until the reveal reaches it
+    }
+}
+
 Sequence WinWindow::Show(int32_t winScore, int32_t dmgScore, int32_t bonus) {
     co_await WaitRealSeconds(delay);
     if (winLabel) winLabel->Play("ShowText");
@@ -65,7 +78,12 @@ Sequence WinWindow::Show(int32_t winScore, int32_t dmgScore, int32_t bonus) {
     co_await WaitRealSeconds(delay);
     if (dmgValue) dmgValue->text = "$ " + std::to_string(dmgScore);
     PlayOn(dmgValue.Get(), "BumpText");
+    if (timeRowShown_ && timeLabel) timeLabel->Play("ShowText");
     co_await WaitRealSeconds(delay);
+    if (timeRowShown_ && timeValue) {
+        timeValue->text = "$ " + std::to_string(bonus);
+        PlayOn(timeValue.Get(), "BumpText");
+    }
     if (totalLabel) totalLabel->Play("ShowText");
     co_await WaitRealSeconds(delay);
     if (totalValue) totalValue->text = std::to_string(Total(winScore, dmgScore, bonus));

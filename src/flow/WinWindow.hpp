@@ -1,10 +1,12 @@
 #pragma once
 // The result window of a round or a walking level. ShowWindow opens it with
-// a win or a loss and reveals, 0.3 real seconds apart, the reward, the damage
-// score and the total (a win's time bonus shows only inside the total), then
-// the collect button. Collecting pays the total into the stored money, runs
-// the numbers and, 1.5 real seconds later, loads the loader scene. Every
-// wait is in real time, so it all plays while the game is frozen.
+// a win or a loss and reveals, 0.3 real seconds apart, the reward, the score,
+// on a win the time bonus, and the total, then the collect button. Each step
+// shows one row's value with the next row's caption, so the time bonus row
+// adds no step: the button still comes 1.8 s after the show. Collecting pays
+// the total into the stored money, runs the numbers and, 1.5 real seconds
+// later, loads the loader scene. Every wait is in real time, so it all plays
+// while the game is frozen.
 
 #include <cstdint>
 
@@ -27,15 +29,18 @@ class WinWindow : public Component {
     Ref<AnimationDriver> winLabel;
     Ref<AnimationDriver> dmgLabel;
     Ref<AnimationDriver> totalLabel;
-    Ref<TextLabel> winValue;    // "$ " and the reward
-    Ref<TextLabel> dmgValue;    // "$ " and the damage score
-    Ref<TextLabel> totalValue;  // the bare total: its RunningNumbers reads it back
-    Ref<TextLabel> allCoins;    // the bare money, likewise
+    Ref<AnimationDriver> timeLabel;  // the time bonus row's caption; the row shows on a win only
+    Ref<TextLabel> winValue;         // "$ " and the reward
+    Ref<TextLabel> dmgValue;         // "$ " and the damage score
+    Ref<TextLabel> timeValue;        // "$ " and the time bonus
+    Ref<TextLabel> totalValue;       // the bare total: its RunningNumbers reads it back
+    Ref<TextLabel> allCoins;         // the bare money, likewise
     Ref<SceneObject> buttontotalLabelNextLevel;
     Ref<SceneObject> winTitle;
     Ref<SceneObject> loseTitle;
     Rgba winColor;
     Rgba loseColor;
+    bool showTimeBonus = true;  // off where no clock runs (walking levels)
 
     void ShowWindow(bool isWin, int32_t winScore, int32_t dmgScore, int32_t timeScore);
     void CollectScore();
@@ -48,6 +53,9 @@ class WinWindow : public Component {
     Sequence Show(int32_t winScore, int32_t dmgScore, int32_t bonus);
     static int32_t Total(int32_t winScore, int32_t dmgScore, int32_t bonus);
     static void PlayOn(const TextLabel* label, const char* state);
+    void ShowTimeRow(bool shown);
+
+    bool timeRowShown_ = false;
 
     int32_t totalScore = 0;
     int32_t money = 0;

@@ -15,7 +15,7 @@ void DoublePucnhCheat::Describe(TypeBuilder<DoublePucnhCheat>& type) {
 FF_REGISTER_COMPONENT(DoublePucnhCheat)
 
 void DoublePucnhCheat::EveryFrame() {
-    if (GetWorld().GetKeyboard().WentDown(Key::G)) StartSequence(Pulling(1.0f));
+    if (GetWorld().CheatsEnabled() && GetWorld().GetKeyboard().WentDown(Key::G)) StartSequence(Pulling(1.0f));
 }
 
 Sequence DoublePucnhCheat::Pulling(float time) {

@@ -1,6 +1,6 @@
 #pragma once
-// Cheat key G: pulls both fists for one second of game time, then throws
-// both with a very large force.
+// Cheat key G (only when the run has cheats on): pulls both fists for one
+// second of game time, then throws both with a very large force.
 
 #include "platform/scene/Component.hpp"
 

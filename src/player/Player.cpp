@@ -5,6 +5,7 @@
 #include "combat/Body.hpp"
 #include "combat/HealthComponent.hpp"
 #include "combat/ShpereFist.hpp"
+#include "common/FightEvents.hpp"
 #include "common/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/render/Camera.hpp"
@@ -112,6 +113,8 @@ Sequence Player::Stun() {
     SpawnEffects();
     if (StunHandler.HasSubscribers())
         StunHandler.Raise(Camera::MainWorldToScreen(GetWorld(), GetNode().WorldPosition()));
+    if (FightEvents::KnockoutHandler.HasSubscribers(GetWorld()))
+        FightEvents::KnockoutHandler.Raise(GetWorld(), GetObject());
     if (body) body->SetMovingSpeed(0.0f);
     if (leftHand) leftHand->Punch(0.0f);
     if (rightHand) rightHand->Punch(0.0f);

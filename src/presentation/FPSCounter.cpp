@@ -21,6 +21,8 @@ void FPSCounter::BeforeFirstFrame() {
     style = OverlayStyle{};
     style.fontSize = 64.0f;
     style.bold = true;
+    style.alignment = TextAlign::Center;
+    style.background = {0.0f, 0.0f, 0.0f, 0.45f};  // readable over the sky and the floor
     GetWorld().GetUi().Overlay().SetContentColor(Rgba::White());
     StartSequence(FPS());
 }
@@ -41,9 +43,17 @@ Sequence FPSCounter::FPS() {
     }
 }
 
-// Immediate mode: the label is asked for again every frame.
+// Immediate mode: the label is asked for again every frame. Its sizes are
+// those of the upright phone screen the HUD is made for (1080 x 1920),
+// scaled to the real one, and it keeps a margin from the corner.
 void FPSCounter::AfterFrame() {
-    GetWorld().GetUi().Overlay().Label(0.0f, 0.0f, 300.0f, 100.0f, fps, style);
+    const ScreenSize screen = GetWorld().GetScreen();
+    const float scale = std::sqrt(static_cast<float>(screen.width) / kReferenceWidth *
+                                  static_cast<float>(screen.height) / kReferenceHeight);
+    drawnStyle_ = style;
+    drawnStyle_.fontSize = style.fontSize * scale;
+    GetWorld().GetUi().Overlay().Label(kMargin * scale, kMargin * scale, kWidth * scale, kHeight * scale, fps,
+                                       drawnStyle_);
 }
 
 }  // namespace ff

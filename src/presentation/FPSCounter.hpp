@@ -2,7 +2,8 @@
 // Frames per second on the overlay: every `frequency` scaled seconds it
 // counts the frames and real seconds since the last measurement and shows
 // "FPS: n". The label stays empty until the first measurement, and keeps its
-// value while the game is frozen.
+// value while the game is frozen. It sits in the top-left corner, sized for
+// the screen like the HUD.
 
 #include <string>
 
@@ -24,7 +25,15 @@ class FPSCounter : public Component {
     void AfterFrame() override;
 
   private:
+    static constexpr float kReferenceWidth = 1080.0f;
+    static constexpr float kReferenceHeight = 1920.0f;
+    static constexpr float kMargin = 20.0f;
+    static constexpr float kWidth = 300.0f;
+    static constexpr float kHeight = 100.0f;
+
     Sequence FPS();
+
+    OverlayStyle drawnStyle_;  // `style` at the screen's scale
 };
 
 }  // namespace ff

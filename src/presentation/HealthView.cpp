@@ -22,15 +22,27 @@ void HealthView::BeforeFirstFrame() {
         GetObject().SetActive(false);
         return;
     }
-    healthConnections.Add(healthComponent->HealthChangeHandler.Subscribe(this, &HealthView::UpdateHealth));
+    Follow(*healthComponent);
 }
 
 void HealthView::Initialize(SceneObject& obj) {
-    healthComponent = obj.GetComponent<HealthComponent>();
-    if (healthComponent)
-        healthConnections.Add(
-            healthComponent->HealthChangeHandler.Subscribe(this, &HealthView::UpdateHealth));
+    HealthComponent* health = obj.GetComponent<HealthComponent>();
+    // The bar the scene already points at this fighter keeps its one subscription.
+    if (health && health != followed.Get()) {
+        healthComponent = health;
+        Follow(*health);
+    } else if (!health) {
+        healthComponent = nullptr;
+    }
     GetObject().SetActive(true);
+}
+
+// Drawn at once: the bar shows the fighter's health from the start of a
+// round, not only from its first change.
+void HealthView::Follow(HealthComponent& health) {
+    healthConnections.Add(health.HealthChangeHandler.Subscribe(this, &HealthView::UpdateHealth));
+    followed = &health;
+    UpdateHealth(health.Health());
 }
 
 void HealthView::UpdateHealth(int32_t health) {

@@ -1,6 +1,7 @@
 #pragma once
-// A health bar: a slider at health ÷ start health and the number beside it.
-// A bar that follows the current enemy gets its health through Initialize.
+// A health bar: a slider at health ÷ start health and the number beside it,
+// drawn as soon as it follows a fighter and on every change after. A bar
+// that follows the current enemy gets its health through Initialize.
 
 #include "common/IInitializable.hpp"
 #include "platform/scene/Component.hpp"
@@ -21,12 +22,14 @@ class HealthView : public Component, public IInitializable {
     void BeforeFirstFrame() override;
 
   private:
+    void Follow(HealthComponent& health);
     void UpdateHealth(int32_t health);
 
     Ref<HealthComponent> healthComponent;
     Ref<SliderWidget> slider;
     Ref<TextLabel> textField;
     ConnectionList healthConnections;  // an earlier component's stays
+    Ref<HealthComponent> followed;     // the latest one subscribed to
 };
 
 }  // namespace ff

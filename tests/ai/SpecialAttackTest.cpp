@@ -311,13 +311,20 @@ TEST(SpinAttack, StoppedBeforeItsFirstFrameKeepsTheFacingItHas) {
     EXPECT_EQ(a.enemy->GetNode().WorldRotation(), loaded);
 }
 
-TEST(SpecialAttackSwitchCheat, ItsKeyFlipsTheSpecialFlagOncePerPress) {
+TEST(SpecialAttackSwitchCheat, WithCheatsOnItsKeyFlipsTheSpecialFlagOncePerPress) {
     ArenaSetup setup;
     setup.extraComponents = Json::array({{{"type", "SpecialAttackSwitchCheat"}, {"key", "K"}}});
     AiArena a(setup);
     ASSERT_TRUE(a.loaded) << a.FirstLogLine();
     a.world.Step(kFrame);
     EXPECT_FALSE(a.ai->SpecialFlag());
+    a.world.KeyDown(Key::K);
+    a.world.Step(kFrame);
+    EXPECT_FALSE(a.ai->SpecialFlag()) << "a played game has no cheats";
+    a.world.KeyUp(Key::K);
+    a.world.Step(kFrame);
+
+    a.world->SetCheatsEnabled(true);
     a.world.KeyDown(Key::K);
     a.world.Steps(5, kFrame);  // held: flipped once
     EXPECT_TRUE(a.ai->SpecialFlag());

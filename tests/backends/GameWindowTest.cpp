@@ -201,6 +201,40 @@ TEST(GameWindow, TheFpsLabelShowsAfterASecondAndF3HidesIt) {
     EXPECT_EQ(shown.DifferentPixels(hidden, 200, 0, 340, 34), 0);
 }
 
+// Escape shows the pause screen, its RESUME goes back to the fight, and
+// Escape on the pause screen ends the game.
+TEST(GameWindow, EscapeShowsThePauseScreenResumeGoesOnAndEscapeOnItQuits) {
+    TempFolder dir;
+    // RESUME sits 145 pixels above the centre of the 540 x 960 window.
+    dir.Write("input.json", R"([
+        {"frame": 20, "screenshot": ")" +
+                                dir / "running.png" + R"("},
+        {"frame": 21, "key": "down", "name": "Escape"}, {"frame": 22, "key": "up", "name": "Escape"},
+        {"frame": 25, "screenshot": ")" +
+                                dir / "paused.png" + R"("},
+        {"frame": 26, "mouse": "down", "x": 270, "y": 335}, {"frame": 27, "mouse": "up", "x": 270, "y": 335},
+        {"frame": 35, "screenshot": ")" +
+                                dir / "resumed.png" + R"("},
+        {"frame": 40, "key": "down", "name": "Escape"}, {"frame": 41, "key": "up", "name": "Escape"},
+        {"frame": 45, "key": "down", "name": "Escape"},
+        {"frame": 300, "screenshot": ")" +
+                                dir / "never.png" + R"("},
+        {"frame": 301, "quit": true}
+    ])");
+    Environment env = Offscreen();
+    env.emplace_back("FF_TEST_INPUT", dir / "input.json");
+    const GameRun run = RunGame({"--scene", "Fight", "--mute", "--data-dir", dir / "data"}, env);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Png running(dir / "running.png");
+    const Png paused(dir / "paused.png");
+    const Png resumed(dir / "resumed.png");
+    ASSERT_EQ(paused.Width(), 540);
+    // The panel (PAUSED, RESUME) covers the middle of the screen, then goes.
+    EXPECT_GT(paused.DifferentPixels(running, 100, 200, 340, 400), 40000);
+    EXPECT_GT(paused.DifferentPixels(resumed, 100, 200, 340, 400), 40000);
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.png")) << "the second Escape ended the game";
+}
+
 TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
     TempFolder dir;
     const GameRun run = RunGame({"--scene", "Fight", "--screenshot", dir / "shot.png", "--frames", "3",

@@ -225,6 +225,45 @@ TEST(RecordReplay, AChangedByteIsReportedWithItsFrameAndTheFramesBeforeItStillPl
     }
 }
 
+// A session with pauses in it: Escape with a punch held through the pause,
+// a setting changed on the pause screen (hit effects off: no hit-stop
+// after), resume, and the window going to the background and back. Its
+// replay and its script pause alike, so every checkpoint matches.
+TEST(RecordReplay, ASessionWithPausesReplaysAndItsScriptToo) {
+    TempFolder dir;
+    // 540 x 960, pixels from the bottom-left: the pause panel's HIT EFFECTS
+    // and RESUME sit 130 below and 145 above the centre.
+    dir.Write("paused.json", R"([
+        {"frame": 10, "do": "pointerDown", "x": 270, "y": 240},
+        {"frame": 30, "do": "keyDown", "key": "Escape"}, {"frame": 31, "do": "keyUp", "key": "Escape"},
+        {"frame": 34, "do": "pointerUp", "x": 270, "y": 240},
+        {"frame": 36, "do": "pointerDown", "x": 270, "y": 350}, {"frame": 37, "do": "pointerUp", "x": 270, "y": 350},
+        {"frame": 40, "do": "pointerDown", "x": 270, "y": 625}, {"frame": 41, "do": "pointerUp", "x": 270, "y": 625},
+        {"frame": 60, "do": "focus", "focused": false}, {"frame": 64, "do": "focus", "focused": true},
+        {"frame": 68, "do": "pointerDown", "x": 270, "y": 625}, {"frame": 69, "do": "pointerUp", "x": 270, "y": 625},
+        {"frame": 90, "do": "pointerDown", "x": 270, "y": 240}, {"frame": 140, "do": "pointerUp", "x": 270, "y": 240},
+        {"time": 4.0, "do": "dump"},
+        {"time": 4.0, "do": "end"}
+    ])");
+    const GameRun played = RunGame({"--headless", "--script", dir / "paused.json", "--scene", "Fight",
+                                    "--record", dir / "paused.ffrec"});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const json end = json::parse(LastLine(played.out));
+    EXPECT_EQ(end["store"]["HitFeedbackOff"], 1);
+    EXPECT_EQ(end["paused"], false);
+    EXPECT_LT(end["frame"].get<int>(), 240) << "paused frames ran no game frame";
+
+    const GameRun replayed = RunGame({"--replay", dir / "paused.ffrec", "--headless"});
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out << replayed.err;
+    EXPECT_GE(MatchedCheckpoints(replayed), 4) << replayed.out;
+
+    const GameRun converted =
+        RunGame({"--replay", dir / "paused.ffrec", "--to-script", dir / "paused-test.json"});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    const GameRun asScript = RunGame({"--headless", "--script", dir / "paused-test.json"});
+    EXPECT_EQ(asScript.exitCode, 0) << asScript.err;
+}
+
 TEST(RecordReplay, ARecordingTurnedIntoAScriptReplaysAndFailsWhereThePlayChanges) {
     TempFolder dir;
     ASSERT_EQ(RecordScript(dir, dir / "fight.ffrec").exitCode, 0);

@@ -100,8 +100,10 @@ TEST(ScriptedRun, APressHoldAndReleaseOnThePunchAreaPullsAFistAndThrowsIt) {
               ObjectAt(during, "Player/Hands/LeftHand")["position"][2].get<double>() + 0.3);
     const json& later = printed[1];
     EXPECT_EQ(later["frame"], 90);
-    EXPECT_NEAR(later["time"].get<double>(), 1.5, 1e-5);
+    EXPECT_NEAR(later["realTime"].get<double>(), 1.5, 1e-5);
     EXPECT_LT(HealthOf(later, "Enemy"), 95);
+    // The blow knocked the Brawler out: its hit-stop held game time for five frames.
+    EXPECT_NEAR(later["time"].get<double>(), 1.5 - 5.0 / 60.0, 1e-5);
     EXPECT_TRUE(later["store"].empty());
     EXPECT_TRUE(later["analytics"].is_array());
 }
@@ -164,6 +166,66 @@ TEST(ScriptedRun, DataDirKeepsProgressInItsDatabaseUntilReset) {
     EXPECT_EQ(storeOf({}), json::object());  // the reset was written to the file
 }
 
+// The debug keys act only in a run started with --cheats.
+TEST(ScriptedRun, TheMoneyKeyActsOnlyWithCheats) {
+    TempFolder dir;
+    dir.Write("f.json",
+              R"([{"frame": 3, "do": "keyDown", "key": "F"}, {"frame": 4, "do": "keyUp", "key": "F"},
+                           {"frame": 6, "do": "dump"}])");
+    auto moneyAfterF = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--script", dir / "f.json", "--scene", "SimpleScene"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const GameRun run = RunGame(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<json> dumps = JsonLines(run.out);
+        return dumps.empty() ? -1 : dumps[0]["store"].value("Money", 0);
+    };
+    EXPECT_EQ(moneyAfterF({}), 0);
+    EXPECT_EQ(moneyAfterF({"--cheats"}), 5000);
+}
+
+// The saved sound settings are applied when the game starts.
+TEST(ScriptedRun, TheSavedSoundSettingsAreAppliedAtStart) {
+    TempFolder dir;
+    dir.Write("dump.json", R"([{"frame": 1, "do": "dump"}])");
+    const struct {
+        int muted, volume;
+        double master;
+    } cases[] = {{0, 40, 0.4}, {1, 40, 0.0}, {0, 100, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume + 1000 * c.muted);
+        {
+            RecordingLog log;
+            auto store = SqliteProgressStore::Open(dir / "progress.db", log);
+            ASSERT_TRUE(store);
+            store->SetInt("SoundMuted", c.muted);
+            store->SetInt("SoundVolume", c.volume);
+        }
+        const GameRun run = RunGame({"--headless", "--script", dir / "dump.json", "--data-dir", dir / ""});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<json> dumps = JsonLines(run.out);
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_NEAR(dumps[0]["masterVolume"].get<double>(), c.master, 1e-6);
+    }
+}
+
+// Escape pauses the fight; on the pause screen it quits the game.
+TEST(ScriptedRun, EscapePausesAndOnThePauseScreenQuits) {
+    TempFolder dir;
+    dir.Write("back.json", R"([
+        {"frame": 5, "do": "keyDown", "key": "Escape"}, {"frame": 6, "do": "keyUp", "key": "Escape"},
+        {"frame": 10, "do": "dump"},
+        {"frame": 12, "do": "keyDown", "key": "Escape"},
+        {"frame": 20, "do": "dump"}])");
+    const GameRun run = RunGame({"--headless", "--script", dir / "back.json", "--scene", "Fight"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<json> dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 1u) << "the second Escape ended the run";
+    EXPECT_EQ(dumps[0]["paused"], true);
+    EXPECT_EQ(dumps[0]["frame"], 5) << "no frame of the game ran while paused";
+    EXPECT_EQ(ObjectAt(dumps[0], "Hud/Pause/PauseScreen")["active"], true);
+}
+
 // Without --scene the game opens the loader, which goes on to the scene the
 // saved level progress points at: the round scene on a first run (where the
 // tutorial starts), the levels after it in turn, wrapping past the last.
@@ -199,7 +261,7 @@ TEST(ScriptedRun, ASecondGameOnTheDataFolderPlaysOnItsProgressButSavesNothingAnd
         {"frame": 7, "do": "keyDown", "key": "F"}, {"frame": 8, "do": "keyUp", "key": "F"},
         {"frame": 10, "do": "dump"}, {"frame": 10, "do": "end"}])");
     const std::vector<std::string> args = {"--headless",  "--script",   dir / "cheat.json", "--scene",
-                                           "SimpleScene", "--data-dir", dir / "data"};
+                                           "SimpleScene", "--data-dir", dir / "data",       "--cheats"};
     RecordingLog log;
     auto first = SqliteProgressStore::Open(dir / "data/progress.db", log);
     ASSERT_TRUE(first);

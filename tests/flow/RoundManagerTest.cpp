@@ -260,15 +260,21 @@ TEST_F(RoundManagerTest, StoredLevelsWrapIntoTheConfigurationsNegativeOnesFromTh
     }
 }
 
-TEST_F(RoundManagerTest, KeyFAddsFiveThousandToTheStoredMoneyOnly) {
+TEST_F(RoundManagerTest, KeyFAddsFiveThousandToTheStoredMoneyOnlyWhenCheatsAreOn) {
     world->Store().SetInt(ProgressKeys::Money, 120);
     Load(1);
     EXPECT_EQ(round->Money(), 120);
-    world->KeyDown(Key::F);
-    world->Step(kFrame);
-    world->Step(kFrame);  // held: once per press
-    world->KeyUp(Key::F);
-    world->Step(kFrame);
+    auto pressF = [&] {
+        world->KeyDown(Key::F);
+        world->Step(kFrame);
+        world->Step(kFrame);  // held: once per press
+        world->KeyUp(Key::F);
+        world->Step(kFrame);
+    };
+    pressF();
+    EXPECT_EQ(world->Store().GetInt(ProgressKeys::Money), 120) << "a played game has no cheats";
+    (*world)->SetCheatsEnabled(true);
+    pressF();
     EXPECT_EQ(world->Store().GetInt(ProgressKeys::Money), 5120);
     EXPECT_EQ(round->Money(), 120);
 

@@ -23,6 +23,7 @@ const char* const kWindowScene = R"({"objects": [
     {"name": "Window", "id": "window", "active": false,
      "components": [{"type": "UiRect", "size": [900, 1000]}, {"type": "ImageWidget"},
        {"type": "WinWindow", "winLabel": "#winCaption", "dmgLabel": "#dmgCaption", "totalLabel": "#totalCaption",
+        "timeLabel": "#timeCaption", "timeValue": "#timeValue",
         "winValue": "#winValue", "dmgValue": "#dmgValue", "totalValue": "#totalValue", "allCoins": "#coins",
         "buttontotalLabelNextLevel": "#collect", "winTitle": "#winTitle", "loseTitle": "#loseTitle",
         "winColor": "#00ff00", "loseColor": "#ff0000"}],
@@ -36,6 +37,10 @@ const char* const kWindowScene = R"({"objects": [
        {"name": "DmgCaption", "id": "dmgCaption", "components": [{"type": "TextLabel", "text": "DAMAGE"},
          {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
        {"name": "DmgValue", "id": "dmgValue", "components": [{"type": "TextLabel"},
+         {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
+       {"name": "TimeCaption", "id": "timeCaption", "components": [{"type": "TextLabel", "text": "TIME BONUS"},
+         {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
+       {"name": "TimeValue", "id": "timeValue", "components": [{"type": "TextLabel"},
          {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
        {"name": "TotalCaption", "id": "totalCaption", "components": [{"type": "TextLabel", "text": "TOTAL"},
          {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
@@ -77,7 +82,8 @@ class WinWindowTest : public ::testing::Test {
     WinWindow* window = nullptr;
 };
 
-TEST_F(WinWindowTest, AWinRevealsItsRowsInRealTimeAndOffersTheButtonAfterOnePointEightSeconds) {
+TEST_F(WinWindowTest,
+       AWinRevealsItsRowsTheTimeBonusTooInRealTimeAndOffersTheButtonAfterOnePointEightSeconds) {
     world.Store().SetInt(ProgressKeys::Money, 500);
     window->ShowWindow(true, 100, 37, 12);
     const double shownAt = world->GetTime().RealNow();
@@ -103,15 +109,21 @@ TEST_F(WinWindowTest, AWinRevealsItsRowsInRealTimeAndOffersTheButtonAfterOnePoin
     EXPECT_FALSE(Playing("DmgCaption", "ShowText"));
     runTo(0.9 + kFrame);
     EXPECT_TRUE(Playing("DmgCaption", "ShowText"));
+    EXPECT_TRUE(Active("TimeCaption"));
+    EXPECT_FALSE(Playing("TimeCaption", "ShowText"));
     runTo(1.2 + kFrame);
     EXPECT_EQ(Label("DmgValue").text, "$ 37");
+    EXPECT_TRUE(Playing("TimeCaption", "ShowText"));  // with the value above it
+    EXPECT_EQ(Label("TimeValue").text, "");
     runTo(1.5 + kFrame);
+    EXPECT_EQ(Label("TimeValue").text, "$ 12");
+    EXPECT_TRUE(Playing("TimeValue", "BumpText"));
     EXPECT_TRUE(Playing("TotalCaption", "ShowText"));
     runTo(1.8 - kFrame);
     EXPECT_EQ(Label("TotalValue").text, "0");
     EXPECT_FALSE(Active("Collect"));
     runTo(1.8 + kFrame);
-    EXPECT_EQ(Label("TotalValue").text, "149");  // the time bonus shows only in the total
+    EXPECT_EQ(Label("TotalValue").text, "149");  // 100 + 37 + 12: the rows add up
     EXPECT_TRUE(Playing("TotalValue", "BumpText"));
     EXPECT_TRUE(Active("Collect"));
 }
@@ -124,8 +136,19 @@ TEST_F(WinWindowTest, ALossPaysNoRewardAndNoTimeBonus) {
     EXPECT_EQ(window->GetObject().GetComponent<ImageWidget>()->color, window->loseColor);
     EXPECT_EQ(Label("WinValue").text, "$ 0");
     EXPECT_EQ(Label("DmgValue").text, "$ 37");
+    EXPECT_FALSE(Active("TimeCaption"));
+    EXPECT_FALSE(Active("TimeValue"));
     EXPECT_EQ(Label("TotalValue").text, "37");
     EXPECT_EQ(window->TotalScore(), 37);
+}
+
+TEST_F(WinWindowTest, WithoutAClockAWinShowsNoTimeBonusRow) {
+    window->showTimeBonus = false;
+    window->ShowWindow(true, 100, 37, 0);
+    world.RunFor(2.0f);
+    EXPECT_FALSE(Active("TimeCaption"));
+    EXPECT_FALSE(Active("TimeValue"));
+    EXPECT_EQ(Label("TotalValue").text, "137");
 }
 
 TEST_F(WinWindowTest, CollectingStoresTheMoneyRunsTheNumbersAndLoadsTheLoaderSceneAfterOnePointFiveSeconds) {

@@ -96,7 +96,7 @@ TEST(HandButton, HoldPullsWithSevenAndTheReleaseThrowsEvenAfterADisabledSpell) {
     EXPECT_GT(rig.body->Velocity().z, 10.0f);
 }
 
-TEST(DoublePucnhCheat, PullsBothFistsForASecondOfGameTimeThenThrowsBoth) {
+TEST(DoublePucnhCheat, WithCheatsOnPullsBothFistsForASecondOfGameTimeThenThrowsBoth) {
     TestWorld world;
     FistRig right = FistAt(world.GetWorld(), 0.4f);
     FistRig left = FistAt(world.GetWorld(), -0.4f);
@@ -107,6 +107,13 @@ TEST(DoublePucnhCheat, PullsBothFistsForASecondOfGameTimeThenThrowsBoth) {
     o.SetActive(true);
     world.Step(kFrame);
 
+    world.KeyDown(Key::G);
+    world.Step(kFrame);
+    EXPECT_FALSE(right.body->IsKinematic()) << "a played game has no cheats";
+    world.KeyUp(Key::G);
+    world.Step(kFrame);
+
+    world->SetCheatsEnabled(true);
     world.KeyDown(Key::G);
     world.Step(kFrame);
     EXPECT_TRUE(right.body->IsKinematic());
@@ -131,6 +138,7 @@ TEST(DoublePucnhCheat, SwitchedOffMidPullItLetsBothFistsGoWithoutABlow) {
     auto& cheat = o.AddComponent<DoublePucnhCheat>();
     cheat.fist1 = right.fist;
     cheat.fist2 = left.fist;
+    world->SetCheatsEnabled(true);
     world.Step(kFrame);
     world.KeyDown(Key::G);
     world.RunFor(0.5f);

@@ -45,10 +45,12 @@ TEST_F(FPSCounterTest, ShowsNothingUntilTheFirstMeasurementThenTheRoundedRate) {
     EXPECT_EQ(counter.fps, "FPS: 60");
     EXPECT_EQ(overlay.labels.back(), "FPS: 60");
     EXPECT_EQ(overlay.color, Rgba::White());
+    // The test world's screen is the HUD's own 1080 x 1920: sizes as made.
+    EXPECT_FLOAT_EQ(counter.style.fontSize, 64.0f);
     EXPECT_FLOAT_EQ(overlay.rect.style.fontSize, 64.0f);
     EXPECT_TRUE(overlay.rect.style.bold);
-    EXPECT_FLOAT_EQ(overlay.rect.x, 0.0f);
-    EXPECT_FLOAT_EQ(overlay.rect.y, 0.0f);
+    EXPECT_FLOAT_EQ(overlay.rect.x, 20.0f);
+    EXPECT_FLOAT_EQ(overlay.rect.y, 20.0f);
     EXPECT_FLOAT_EQ(overlay.rect.width, 300.0f);
     EXPECT_FLOAT_EQ(overlay.rect.height, 100.0f);
 
@@ -72,6 +74,19 @@ TEST_F(FPSCounterTest, CountsFramesOverRealSecondsAndRoundsHalvesToEven) {
     for (float t : {0.25f, 0.25f, 0.25f})
         world.Step(t);
     EXPECT_EQ(counter.fps, "FPS: 4");
+}
+
+// The desktop window is half the phone screen: the label is half as big and
+// keeps its margin from the left edge.
+TEST_F(FPSCounterTest, TheLabelIsSizedForTheScreen) {
+    world->SetScreen({540, 960});
+    world->CreateObject("Fps").AddComponent<FPSCounter>();
+    world.Steps(2);
+    EXPECT_FLOAT_EQ(overlay.rect.style.fontSize, 32.0f);
+    EXPECT_FLOAT_EQ(overlay.rect.x, 10.0f);
+    EXPECT_FLOAT_EQ(overlay.rect.y, 10.0f);
+    EXPECT_FLOAT_EQ(overlay.rect.width, 150.0f);
+    EXPECT_FLOAT_EQ(overlay.rect.height, 50.0f);
 }
 
 TEST_F(FPSCounterTest, AsksForItsLabelOncePerFrame) {

@@ -26,10 +26,12 @@ TEST(PrototypeScene, TheOpponentChainsItsMovesAndBothFightersLandHits) {
     ends.connection =
         enemy->GetComponent<Fighter>()->AnimationEndHandler.Subscribe(&ends, &test::EndRecorder::OnEnd);
 
-    world.RunFor(3.0f);
-    // Opening "Body", then each ended move is answered from the table.
-    ASSERT_GE(ends.ends.size(), 3u);
-    EXPECT_EQ((Names{ends.ends[0], ends.ends[1]}), (Names{"BodyJabCross", "Hook"}));
+    // Opening "Body", answered from the table by the hook, which ends the
+    // combo in a rest; after it the opening punch again.
+    world.RunFor(2.5f);
+    EXPECT_EQ(ends.ends, (Names{"BodyJabCross", "Hook"}));
+    world.RunFor(1.5f);
+    EXPECT_EQ(ends.ends, (Names{"BodyJabCross", "Hook", "BodyJabCross"}));
     EXPECT_LT(player->GetComponent<HealthComponent>()->Health(), 100);
 
     const int32_t enemyHealth = enemy->GetComponent<HealthComponent>()->Health();
@@ -47,6 +49,29 @@ TEST(PrototypeScene, TheOpponentChainsItsMovesAndBothFightersLandHits) {
     world.SetJoystick(*joystick, 1.0f, 0.0f);
     world.RunFor(2.0f);
     EXPECT_FLOAT_EQ(world->FindFirst<Platform>()->GetNode().WorldPosition().x, 1.0f);
+}
+
+// The player, a moment slower than the opponent's opening, presses one move
+// key a second: the opponent's combo ends in a rest, so most moves land.
+TEST(PrototypeScene, APlayerPressingAMoveKeyEverySecondLandsMostOfItsMoves) {
+    TestWorld world;
+    ASSERT_TRUE(world.LoadScene("Prototype"));
+    // Handles: a fighter's death restarts the scene.
+    const Ref<HealthComponent> enemyHealth = world->FindObject("Enemy")->GetComponent<HealthComponent>();
+    const Ref<HealthComponent> playerHealth = world->FindObject("Player")->GetComponent<HealthComponent>();
+    const Key keys[] = {Key::Q, Key::E, Key::R, Key::A, Key::S};
+    world.RunFor(0.5f);
+    int landed = 0;
+    for (int press = 0; press < 15 && enemyHealth && playerHealth; ++press) {
+        const int32_t before = enemyHealth->Health();
+        world.KeyDown(keys[press % 5]);
+        world.Step();
+        world.KeyUp(keys[press % 5]);
+        world.RunFor(1.0f - 1.0f / 60.0f);
+        if (enemyHealth && enemyHealth->Health() < before) ++landed;
+    }
+    EXPECT_GE(landed, 8);
+    EXPECT_TRUE(playerHealth && playerHealth->Health() > 0) << "a fair fight: the player is still standing";
 }
 
 }  // namespace

@@ -189,6 +189,22 @@ TEST_F(RenderGatherTest, WorldPiecesComeFromActiveEnabledViews) {
     EXPECT_EQ(frame_.particles.size(), 5u);
 }
 
+// A struck fighter's flash and the camera's shake show only in what is drawn.
+TEST_F(RenderGatherTest, AFlashLightensAMeshAndAShakeMovesOnlyTheDrawnView) {
+    mesh_->flash = 0.5f;
+    mesh_->flashColor = {1.0f, 1.0f, 1.0f, 0.2f};  // its alpha is not the mesh's
+    const Vec3 point{0, 1, 3};
+    const Vec3 onScreen = Camera::MainWorldToScreen(world_.GetWorld(), point);
+    camera_->shakeOffset = {0.1f, -0.05f, 0.0f};
+    GatherRenderFrame(world_.GetWorld(), frame_);
+    ASSERT_EQ(frame_.meshes.size(), 1u);
+    ExpectColor(frame_.meshes[0].color, {0.95f, 0.6f, 0.55f, 1.0f});
+    EXPECT_FLOAT_EQ(frame_.meshes[0].emission, 0.5f);
+    ExpectNear(frame_.camera.position,
+               Vec3{0, 4, -5} + camera_->GetNode().TransformDirection({0.1f, -0.05f, 0.0f}));
+    ExpectNear(Camera::MainWorldToScreen(world_.GetWorld(), point), onScreen);
+}
+
 TEST_F(RenderGatherTest, UiIsDrawnInLayoutOrderWithTintsFillsAndCanvasScale) {
     world_.Step();
     world_.PointerDown(100, 50);  // inside the button (screen pixels at half scale)

@@ -10,8 +10,4 @@ void GlWorldRenderer::RenderWorld(World& world) {
     stats_ = gl_.Draw(frame_);
 }
 
-void GlWorldRenderer::Redraw() {
-    stats_ = gl_.Draw(frame_);
-}
-
 }  // namespace ff

@@ -1,7 +1,6 @@
 #pragma once
 // Draws the world with the GL renderer: gathers the frame from the scene,
-// then submits it. Keeps the last frame so a paused window can be redrawn
-// without ticking the world.
+// then submits it. (A paused world is ticked too, so it draws like any other.)
 
 #include "platform/render/RenderFrame.hpp"
 #include "platform/scene/World.hpp"
@@ -15,7 +14,6 @@ class GlWorldRenderer final : public FrameRenderer {
     explicit GlWorldRenderer(GlRenderer& gl) : gl_(gl) {}
 
     void RenderWorld(World& world) override;
-    void Redraw();
     const RenderStats& LastStats() const { return stats_; }
 
   private:

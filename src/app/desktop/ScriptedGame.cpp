@@ -60,6 +60,7 @@ int RunScriptedGame(const AppOptions& options) {
     setup.analytics = services.recordedAnalytics;
     setup.audio = services.silentMixer;
     GameSession session(std::move(services.services), ScreenSize{options.windowWidth, options.windowHeight});
+    session.GetWorld().SetCheatsEnabled(options.cheats);
 
     std::string error;
     GameScript script;

@@ -60,6 +60,7 @@ class WindowedGame {
         const std::string dataFolder = services.dataFolder;
         session_ = std::make_unique<GameSession>(std::move(services.services),
                                                  ScreenSize{options_.windowWidth, options_.windowHeight});
+        session_->GetWorld().SetCheatsEnabled(options_.cheats);
         if (!session_->GetWorld().Scenes().Find(options_.scene)) {
             std::string error;
             session_->StartScene(options_.scene, error);
@@ -112,10 +113,9 @@ class WindowedGame {
 
     // Handles the window's events of this frame; false when the game should end.
     bool HandleEvents(bool wait = false) {
-        // Once per frame: a paused game polls many times before its next frame.
-        const int64_t nextFrame = session_->GetWorld().GetTime().FrameCount() + 1;
-        if (testInput_ && nextFrame != pushedFrame_)
-            testInput_->PushEvents(nextFrame, session_->GetWorld().GetTime().RealNow());
+        // Once per frame. Frames are the loop's own: a paused world's clocks stand still.
+        const int64_t nextFrame = frames_ + 1;
+        if (testInput_ && nextFrame != pushedFrame_) testInput_->PushEvents(nextFrame, secondsRun_);
         pushedFrame_ = nextFrame;
         if (wait) {
             window_->WaitEvents(events_, 50);
@@ -131,40 +131,46 @@ class WindowedGame {
                     world.GetUi().QueuePointer(e.pointer);
                     break;
                 case WindowEvent::Kind::KeyDown:
-                    if (e.key == Key::Escape) return false;
                     if (e.key == Key::F11) {
                         window_->SetFullscreen(!window_->IsFullscreen());
                     } else if (e.key == Key::F3) {
                         showFps_ = !showFps_;
                     } else {
-                        world.GetKeyboard().QueueDown(e.key);
+                        world.GetKeyboard().QueueDown(e.key);  // Escape too: the world's back key
                     }
                     break;
                 case WindowEvent::Kind::KeyUp:
-                    if (e.key != Key::Escape && e.key != Key::F11 && e.key != Key::F3)
-                        world.GetKeyboard().QueueUp(e.key);
+                    if (e.key != Key::F11 && e.key != Key::F3) world.GetKeyboard().QueueUp(e.key);
                     break;
                 case WindowEvent::Kind::FocusGained:
                 case WindowEvent::Kind::FocusLost:
-                    focused_ = e.kind == WindowEvent::Kind::FocusGained;
-                    if (recording_) recording_->Recorder().AddFocus(focused_);
+                    InForeground(e.kind == WindowEvent::Kind::FocusGained);
                     break;
                 case WindowEvent::Kind::Minimized:
-                    minimized_ = true;
-                    break;
                 case WindowEvent::Kind::Restored:
-                    minimized_ = false;
+                    minimized_ = e.kind == WindowEvent::Kind::Minimized;
+                    InForeground(!minimized_);
                     break;
                 case WindowEvent::Kind::Resized:
                     world.SetScreen({e.width, e.height});
-                    needsRedraw_ = true;
                     break;
                 case WindowEvent::Kind::Exposed:
-                    needsRedraw_ = true;
-                    break;
+                    break;  // every frame is drawn anew, paused ones too
             }
         }
-        return true;
+        return !world.QuitRequested();
+    }
+
+    // The window went to the background (pauses) or came back (ends a pause
+    // nobody could see). A recording keeps it, so its replay pauses alike.
+    void InForeground(bool inForeground) {
+        if (recording_) recording_->Recorder().AddFocus(inForeground);
+        World& world = session_->GetWorld();
+        if (inForeground) {
+            world.ReturnToForeground();
+        } else {
+            world.Pause();
+        }
     }
 
     // The frames-per-second label, asked for the frame about to be ticked.
@@ -198,6 +204,8 @@ class WindowedGame {
         ShowFps();
         ShowSaveNotice(session_->GetWorld(), saveNotice_);
         session_->GetWorld().Tick(seconds);
+        ++frames_;
+        secondsRun_ += seconds;
     }
 
     // One drawn frame of `seconds`; false when a test input ends the run here
@@ -214,12 +222,11 @@ class WindowedGame {
             renderScale_->AddFrame(std::chrono::duration<float>(Clock::now() - start).count());
             gl_->SetRenderScale(renderScale_->Scale());
         }
-        bool goOn = true;
+        bool goOn = !world.QuitRequested();
         if (testInput_) {
-            const int64_t frame = world.GetTime().FrameCount();
-            for (const std::string& file : testInput_->ScreenshotsAfter(frame))
+            for (const std::string& file : testInput_->ScreenshotsAfter(frames_))
                 goOn = WritePng(file) && goOn;
-            if (testInput_->QuitsAfter(frame)) goOn = false;
+            if (testInput_->QuitsAfter(frames_)) goOn = false;
         }
         window_->Swap();
         return goOn;
@@ -240,23 +247,14 @@ class WindowedGame {
                        : std::chrono::duration<double>(1.0 / kMaxFramesPerSecond));
         Clock::time_point last = Clock::now();
         while (true) {
-            const bool paused = minimized_ || !focused_;
-            if (!HandleEvents(paused)) break;
+            const bool paused = session_->GetWorld().IsPaused();
+            // A paused game waits for input between its frames instead of spinning.
+            if (!HandleEvents(paused || minimized_)) break;
             const Clock::time_point now = Clock::now();
             const float seconds = std::chrono::duration<float>(now - last).count();
             last = now;
-            if (minimized_ || !focused_) {
-                PauseFps();
-                // Game time stands still and nothing is drawn, but an uncovered
-                // window shows its last frame again.
-                if (!minimized_ && needsRedraw_) {
-                    worldRenderer_->Redraw();
-                    window_->Swap();
-                }
-                needsRedraw_ = false;
-                continue;
-            }
-            needsRedraw_ = false;
+            if (paused || minimized_) PauseFps();
+            if (minimized_) continue;  // nothing is seen: nothing is drawn
             if (!Frame(fixedStep_ ? step : std::clamp(seconds, 0.0f, kMaxRealFrame))) break;
             const Clock::time_point due = now + pace;
             if (Clock::now() < due) std::this_thread::sleep_until(due);
@@ -351,12 +349,12 @@ class WindowedGame {
     std::unique_ptr<SdlTestInput> testInput_;
     std::vector<WindowEvent> events_;
     int64_t pushedFrame_ = 0;
+    int64_t frames_ = 0;       // ticked, paused ones too (test input counts these)
+    double secondsRun_ = 0.0;  // their seconds
     bool showFps_ = false;
     FpsMeter fps_;
     Clock::time_point lastShown_;
     bool fpsTimed_ = false;
-    bool focused_ = true;
-    bool needsRedraw_ = false;
     bool minimized_ = false;
 };
 

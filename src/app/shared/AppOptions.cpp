@@ -66,6 +66,7 @@ std::string AppUsage(std::string_view program) {
            "  --show-fps            show the frames per second (F3 toggles it)\n"
            "  --mute                no sound\n"
            "  --reset-progress      forget the saved progress first\n"
+           "  --cheats              turn on the debug keys (F money, G double punch, the special switch)\n"
            "  --data-dir DIR        keep progress and analytics in DIR\n"
            "  --screenshot FILE     with --frames N: render N frames, write FILE (PNG), exit\n"
            "  --frames N\n"
@@ -87,7 +88,8 @@ std::string AppUsage(std::string_view program) {
            "                        or auto (default: lowered on a software renderer while frames\n"
            "                        run slow, 1 in --screenshot and --bench-frames runs)\n"
            "  --help                this text\n"
-           "In the window: Escape quits, F11 toggles fullscreen, F3 the frames per second.\n"
+           "In the window: Escape pauses (on the pause screen it quits), F11 toggles fullscreen,\n"
+           "F3 the frames per second.\n"
            "Replaying in the window: Space pauses, Right steps a paused replay one frame,\n"
            "Up and Down change the speed, H hides the caption, Escape quits.\n";
 }
@@ -197,6 +199,8 @@ ParseOutcome ParseAppOptions(int argc, const char* const* argv, AppOptions& opti
             o.mute = true;
         } else if (flag == "--reset-progress") {
             o.resetProgress = true;
+        } else if (flag == "--cheats") {
+            o.cheats = true;
         } else if (flag == "--data-dir") {
             if (value.empty()) return Fail(error, "--data-dir needs a folder");
             o.dataDir = value;

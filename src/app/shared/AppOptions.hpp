@@ -22,6 +22,7 @@ struct AppOptions {
     bool showFps = false;  // the frames-per-second label (F3 toggles it)
     bool mute = false;
     bool resetProgress = false;
+    bool cheats = false;     // the debug keys: F money, G double punch, the special switch
     std::string dataDir;     // empty: the per-user folder
     std::string screenshot;  // with `frames`: render, write this PNG, exit
     int frames = 0;

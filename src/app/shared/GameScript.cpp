@@ -41,6 +41,7 @@ const std::vector<KindInfo>& Kinds() {
         {"frameTime", Kind::FrameTime, {"seconds"}},
         {"screen", Kind::Screen, {"width", "height"}},
         {"checkpoint", Kind::Checkpoint, {"hash"}},
+        {"focus", Kind::Focus, {"focused"}},
         {"end", Kind::End, {}},
     };
     return kinds;
@@ -90,6 +91,8 @@ class ActionReader {
                 return ReadScreen(item, action);
             case Kind::Checkpoint:
                 return ReadHash(item, action);
+            case Kind::Focus:
+                return Required(item, "focused") && Value(item, "focused", action.focused);
             case Kind::End:
                 return true;
         }
@@ -341,6 +344,9 @@ Json ScriptActionJson(const ScriptAction& a) {
             break;
         case Kind::Checkpoint:
             out["hash"] = HashText(a.hash);
+            break;
+        case Kind::Focus:
+            out["focused"] = a.focused;
             break;
         case Kind::End:
             break;

@@ -44,6 +44,7 @@ struct ScriptAction {
         FrameTime,
         Screen,
         Checkpoint,
+        Focus,
         End
     };
     Kind kind = Kind::End;
@@ -62,6 +63,7 @@ struct ScriptAction {
     float seconds = 0;                   // frameTime: the real seconds of the frames from here on
     ScreenSize screen;                   // screen
     uint64_t hash = 0;                   // checkpoint: the state hash expected now
+    bool focused = true;                 // focus: the window came back (true) or went (false)
 };
 
 // What a script sets before its scene loads; unset keys leave the command line's choice.

@@ -1,5 +1,6 @@
 #include "app/shared/GameSession.hpp"
 
+#include "common/GameSettings.hpp"
 #include "platform/data/SceneFiles.hpp"
 
 namespace ff {
@@ -8,6 +9,8 @@ GameSession::GameSession(WorldServices services, ScreenSize screen, std::string 
     : assets_(std::move(assetRoot)), world_(std::make_unique<World>(std::move(services))) {
     world_->SetScreen(screen);
     RegisterSceneFiles(*world_, assets_);
+    // The player's sound settings from the last run (the pause screen saves them).
+    GameSettings::Read(world_->GetStore()).Apply(*world_);
 }
 
 bool GameSession::StartScene(std::string_view name, std::string& error) {

@@ -1,7 +1,8 @@
 #pragma once
 // One running game: a World on the services it is given, with the assets of
-// the asset folder and every scene file registered under its name. The
-// desktop game, scripted runs and the fight simulator all start this way.
+// the asset folder and every scene file registered under its name, and the
+// player's saved settings applied. The desktop game, scripted runs and the
+// fight simulator all start this way.
 
 #include <memory>
 #include <string>

@@ -36,7 +36,9 @@ bool AddEvents(const std::vector<RecordedEvent>& events, int64_t frame, const st
                 a.y = e.pointer.y;
                 break;
             case RecordedEvent::Kind::Focus:
-                continue;  // the window's business: the game saw no frame while unfocused
+                a.kind = Kind::Focus;  // to the background pauses the game
+                a.focused = e.focused;
+                break;
             case RecordedEvent::Kind::Action: {
                 Json action;
                 if (!ParseJsonText(e.action, file, action, error)) return false;

@@ -49,6 +49,9 @@ class ActionPlayer {
         const ScriptOutcome outcome = Apply(a, error);
         if (outcome == ScriptOutcome::Finished && setup_.recording && RecordedAsAction(a))
             setup_.recording->AddAction(ScriptActionJson(a).dump());
+        // Recorded as the window records it, so a replay pauses alike.
+        if (outcome == ScriptOutcome::Finished && setup_.recording && a.kind == ScriptAction::Kind::Focus)
+            setup_.recording->AddFocus(a.focused);
         return outcome;
     }
 
@@ -86,6 +89,14 @@ class ActionPlayer {
                 break;
             case ScriptAction::Kind::Screen:
                 world_.SetScreen(a.screen);
+                break;
+            case ScriptAction::Kind::Focus:
+                // As the window does: to the background pauses, back ends a pause nobody sees.
+                if (a.focused) {
+                    world_.ReturnToForeground();
+                } else {
+                    world_.Pause();
+                }
                 break;
             case ScriptAction::Kind::Checkpoint:
                 if (HashWorldState(world_) != a.hash) {
@@ -160,7 +171,8 @@ class ActionPlayer {
     }
 
     ScriptOutcome Dump(const ScriptAction& a, std::string& error) {
-        const Json dump = DumpWorld(world_, setup_.log, setup_.analytics);
+        Json dump = DumpWorld(world_, setup_.log, setup_.analytics);
+        if (setup_.audio) dump["masterVolume"] = setup_.audio->GetMixer().MasterVolume();
         if (a.file.empty()) {
             const std::string line = dump.dump() + "\n";
             std::fwrite(line.data(), 1, line.size(), setup_.output);
@@ -190,16 +202,18 @@ ScriptOutcome RunGameScript(GameSession& session, const GameScript& script, cons
     World& world = session.GetWorld();
     ActionPlayer player(session, script, setup);
     size_t next = 0;
+    // The run's own frames: a paused world's frame count stands still.
+    int64_t frame = 0;
     while (next < script.actions.size()) {
-        const int64_t frame = world.GetTime().FrameCount();
         while (next < script.actions.size() && script.actions[next].frame <= frame) {
             const ScriptAction& action = script.actions[next++];
             const ScriptOutcome outcome = player.Play(action, error);
             if (outcome != ScriptOutcome::Finished) return outcome;
             if (action.kind == ScriptAction::Kind::End) return ScriptOutcome::Finished;
         }
-        if (next == script.actions.size()) break;
+        if (next == script.actions.size() || world.QuitRequested()) break;
         world.Tick(player.FrameTime());
+        ++frame;
         if (setup.audio) setup.audio->Advance(player.FrameTime());
     }
     return ScriptOutcome::Finished;

@@ -60,6 +60,7 @@ Json DumpWorld(World& world, const RecordingLog* log, const RecordingAnalytics* 
     out["time"] = time.Now();
     out["realTime"] = time.RealNow();
     out["timeScale"] = time.TimeScale();
+    out["paused"] = world.IsPaused();
     out["scene"] = world.ActiveSceneName();
     out["screen"] = Json::array({world.GetScreen().width, world.GetScreen().height});
 

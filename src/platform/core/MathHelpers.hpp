@@ -3,6 +3,7 @@
 // angles. Their edge cases are part of the rules, so keep them exact.
 
 #include "platform/core/Quat.hpp"
+#include "platform/core/Rgba.hpp"
 #include "platform/core/Vec3.hpp"
 
 namespace ff {
@@ -21,6 +22,10 @@ constexpr float Lerp(float a, float b, float t) {
 }
 constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * Clamp01(t);
+}
+// Each channel, alpha too (colour fades and flashes).
+constexpr Rgba Lerp(Rgba a, Rgba b, float t) {
+    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
 // Step from current towards target by at most `step`; lands on the target when it

@@ -29,6 +29,12 @@ CameraView Camera::View() const {
     return view;
 }
 
+CameraView Camera::DrawnView() const {
+    CameraView view = View();
+    view.position = view.position + GetNode().TransformDirection(shakeOffset);
+    return view;
+}
+
 Vec3 Camera::WorldToScreen(Vec3 world) const {
     const ScreenSize screen = GetWorld().GetScreen();
     return ff::WorldToScreen(View(), screen.width, screen.height, world);

@@ -20,8 +20,12 @@ class Camera : public Component {
     float nearPlane = 0.1f;
     float farPlane = 200.0f;
     Rgba clearColor{0.45f, 0.62f, 0.82f, 1.0f};
+    // A shake: moves only the drawn view (in the camera's own axes), never
+    // the world-to-screen conversion the game measures with.
+    Vec3 shakeOffset;
 
     CameraView View() const;
+    CameraView DrawnView() const;  // View() with the shake
     Vec3 WorldToScreen(Vec3 world) const;
 
     static Camera* Main(World& world);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/MathHelpers.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderViews.hpp"
 #include "platform/scene/World.hpp"
@@ -23,6 +24,11 @@ void AddMesh(const MeshView& view, RenderFrame& frame) {
     d.color = material.color;
     d.rim = material.rim;
     d.emission = material.emission;
+    if (view.flash > 0.0f) {
+        const float f = std::min(view.flash, 1.0f);
+        d.color = Lerp(d.color, Rgba{view.flashColor.r, view.flashColor.g, view.flashColor.b, d.color.a}, f);
+        d.emission = std::max(d.emission, f);
+    }
 }
 
 void AddShadow(const BlobShadow& shadow, RenderFrame& frame) {
@@ -181,7 +187,7 @@ void GatherRenderFrame(World& world, RenderFrame& frame) {
     frame.viewportWidth = screen.width;
     frame.viewportHeight = screen.height;
     const Camera* camera = Camera::Main(world);
-    frame.camera = camera ? camera->View() : CameraView{};
+    frame.camera = camera ? camera->DrawnView() : CameraView{};
     frame.meshes.clear();
     frame.shadows.clear();
     frame.lines.clear();

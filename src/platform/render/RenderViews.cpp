@@ -30,6 +30,8 @@ void MeshView::Describe(TypeBuilder<MeshView>& type) {
     type.Field("size", &MeshView::size);
     type.Field("center", &MeshView::center);
     type.Field("material", &MeshView::material);
+    type.Field("flashColor", &MeshView::flashColor);
+    type.ReadOnly("flash", &MeshView::Flash);
     type.Operation("SetMaterial", &MeshView::SetMaterial);
 }
 FF_REGISTER_COMPONENT(MeshView)

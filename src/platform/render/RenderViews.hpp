@@ -20,8 +20,12 @@ class MeshView : public Component {
     Vec3 size = Vec3::One();  // of the unit shape, in the node's units
     Vec3 center;
     std::shared_ptr<const SurfaceMaterial> material;
+    // A flash over the material (a struck fighter): 0 none, 1 all flashColor and unlit.
+    float flash = 0.0f;
+    Rgba flashColor = Rgba::White();
 
     void SetMaterial(std::shared_ptr<const SurfaceMaterial> m) { material = std::move(m); }
+    float Flash() const { return flash; }
 };
 
 // A soft dark disc on the ground under its object.

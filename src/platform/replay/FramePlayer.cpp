@@ -30,6 +30,14 @@ void QueueRecordedInput(World& world, const RecordedFrame& frame) {
             }
         } else if (e.kind == RecordedEvent::Kind::Pointer) {
             world.GetUi().QueuePointer(e.pointer);
+        } else if (e.kind == RecordedEvent::Kind::Focus) {
+            // As the window did: to the background pauses, back to the front
+            // ends a pause nobody could see.
+            if (e.focused) {
+                world.ReturnToForeground();
+            } else {
+                world.Pause();
+            }
         }
     }
 }

@@ -18,7 +18,8 @@ class RecordingReader;
 
 // Seed, screen and store as the header says; the store's old values go.
 void PrepareWorldForReplay(World& world, const RecordingHeader& header);
-// Queues the frame's keys and pointer events and sets its screen size.
+// Queues the frame's keys and pointer events, sets its screen size and
+// pauses or returns to the foreground where the window's focus changed.
 void QueueRecordedInput(World& world, const RecordedFrame& frame);
 
 class FramePlayer {

@@ -60,9 +60,55 @@ World::~World() {
     sequences_->StopAll();
 }
 
+void World::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    PauseChanged.Raise(true);
+}
+
+void World::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    PauseChanged.Raise(false);
+}
+
+void World::ReturnToForeground() {
+    if (paused_ && !HasPauseScreen()) Resume();
+}
+
+void World::Back() {
+    if (paused_) {
+        RequestQuit();
+    } else {
+        Pause();
+    }
+}
+
+bool World::BackKeyQueued() const {
+    for (const KeyEvent& e : keyboard_->Queued())
+        if (e.down && e.key == Key::Escape) return true;
+    return false;
+}
+
+void World::TickPaused() {
+    time_.BeginPausedFrame();
+    keyboard_->BeginFrame();  // keys pressed meanwhile are not kept for later
+    ui_->BeginPausedFrame(HasPauseScreen());
+    Render();
+    FlushDestroyed();
+}
+
 void World::Tick(float realSeconds) {
     const PhaseClock::time_point start = phaseTimes_ ? PhaseClock::now() : PhaseClock::time_point{};
+    // Paused frames too: a recording replays the pause screen's taps.
     if (observer_) observer_->FrameStarting(*this, realSeconds);
+    // The back key takes effect before the frame: the frame it pauses is a paused one.
+    if (BackKeyQueued()) Back();
+    if (paused_) {
+        TickPaused();
+        if (observer_) observer_->FrameEnded(*this);
+        return;
+    }
     time_.BeginFrame(realSeconds);
     keyboard_->BeginFrame();
     ui_->BeginFrame();

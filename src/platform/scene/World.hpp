@@ -21,6 +21,7 @@
 #include "platform/scene/SceneCatalog.hpp"
 #include "platform/scene/SceneObject.hpp"
 #include "platform/scene/Template.hpp"
+#include "platform/signal/Signal.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/time/Time.hpp"
 
@@ -67,6 +68,30 @@ class World {
     // --- Frame loop --------------------------------------------------------
     void Tick(float realSeconds);
 
+    // --- Pause ---------------------------------------------------------------
+    // The one way to pause, for every caller: the scene's pause button, the
+    // back key (Escape on the desktop), the window losing focus, the browser
+    // page being hidden. A paused world's Tick runs no game code and moves
+    // no clock: it lays the UI out, hands pointer events to the pause screen
+    // (to nothing new when the scene has none) and draws. PauseChanged tells
+    // the scene's pause screen, which shows itself and offers Resume.
+    void Pause();
+    void Resume();
+    bool IsPaused() const { return paused_; }
+    // Whether a pause screen listens, so the player sees the pause and can leave it.
+    bool HasPauseScreen() const { return PauseChanged.HasSubscribers(); }
+    // The window is back (focus regained, page shown): a pause nobody can
+    // see ends here; one on the pause screen waits for the player's resume.
+    void ReturnToForeground();
+    // The back key: pauses a running game, quits a paused one. A queued
+    // Escape is the back key (the desktop's, a phone's back button mapped to
+    // it), acted on at the start of the frame that takes it.
+    void Back();
+    // Asks the app's loop to end after this frame (the pause screen's quit).
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    Signal<bool> PauseChanged;  // true when pausing, false when resuming
+
     // --- Services ----------------------------------------------------------
     Time& GetTime() { return time_; }
     SequenceScheduler& Sequences() { return *sequences_; }
@@ -84,6 +109,10 @@ class World {
     void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
     // Starts (or with null stops) summing the phase times of each Tick.
     void SetPhaseTimes(FramePhaseTimes* times) { phaseTimes_ = times; }
+    // Debug keys (money, double punches, switches) act only when a run asks
+    // for them (the game's --cheats, tests, scripts); off by default.
+    bool CheatsEnabled() const { return cheatsEnabled_; }
+    void SetCheatsEnabled(bool enabled) { cheatsEnabled_ = enabled; }
     // Told about every frame (null: nobody); not owned.
     void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
 
@@ -159,6 +188,8 @@ class World {
     void QueueStart(Component& c);
     void RunStarts();
     void RunPhysicsSteps();
+    void TickPaused();
+    bool BackKeyQueued() const;
     void Render();
     template <typename Call>
     void RunList(std::vector<Component*>& list, uint8_t bit, Call call);
@@ -187,6 +218,9 @@ class World {
     FramePhaseTimes* phaseTimes_ = nullptr;
     FrameObserver* observer_ = nullptr;
     ScreenSize screen_;
+    bool cheatsEnabled_ = false;
+    bool paused_ = false;
+    bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<SceneObject>> sceneRoots_;
     std::vector<std::unique_ptr<SceneObject>> persistentRoots_;

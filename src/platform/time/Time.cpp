@@ -9,9 +9,22 @@ void Time::BeginFrame(float realSeconds) {
     realFrameTime_ = realSeconds;
     realNow_ += realSeconds;
     frameTime_ = std::min(realSeconds, maxFrameTime_) * timeScale_;
+    if (holdLeft_ > 0.0f) {
+        holdLeft_ -= realSeconds;
+        frameTime_ = 0.0f;
+    }
     now_ += frameTime_;
     accumulator_ += frameTime_;
     ++frameCount_;
+}
+
+void Time::BeginPausedFrame() {
+    frameTime_ = 0.0f;
+    realFrameTime_ = 0.0f;
+}
+
+void Time::Hold(float realSeconds) {
+    holdLeft_ = std::max(holdLeft_, realSeconds);
 }
 
 int Time::TakePhysicsSteps() {

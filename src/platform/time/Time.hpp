@@ -2,6 +2,7 @@
 // Scaled and real time of the frame loop. Frame time is real time × time
 // scale (capped, so a long stall does not explode the simulation); physics
 // runs in fixed steps of 0.02 s drawn from an accumulator of frame time.
+// A hold (hit-stop) keeps frame time at 0 for a few real seconds' frames.
 
 #include <cstdint>
 
@@ -14,6 +15,13 @@ class Time {
 
     // Advances the clocks for a new frame of `realSeconds`.
     void BeginFrame(float realSeconds);
+    // A frame of a paused game: no clock moves and both frame times are 0.
+    void BeginPausedFrame();
+    // Holds scaled time still for the next `realSeconds` of frames (a
+    // hit-stop): frame time is 0 meanwhile, real time runs on. A longer hold
+    // replaces a shorter one, a shorter one changes nothing.
+    void Hold(float realSeconds);
+    bool IsHolding() const { return holdLeft_ > 0.0f; }
     // How many fixed steps this frame runs (consumes the accumulator).
     int TakePhysicsSteps();
 
@@ -35,6 +43,7 @@ class Time {
     double accumulator_ = 0.0;
     float timeScale_ = 1.0f;
     float maxFrameTime_ = 1.0f / 3.0f;
+    float holdLeft_ = 0.0f;
     int64_t frameCount_ = 0;
 };
 

@@ -78,6 +78,7 @@ void SliderWidget::Describe(TypeBuilder<SliderWidget>& type) {
     type.Field("backgroundColor", &SliderWidget::backgroundColor);
     type.Field("fillColor", &SliderWidget::fillColor);
     type.Field("cornerRadius", &SliderWidget::cornerRadius);
+    type.Field("onValueChanged", &SliderWidget::onValueChanged);
 }
 FF_REGISTER_COMPONENT(SliderWidget)
 

@@ -11,8 +11,33 @@
 
 namespace ff {
 
+namespace {
+
+bool HasEnabledHandler(SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (c->IsEnabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
+    return false;
+}
+
+template <typename Call>
+void ForEachHandler(SceneObject& o, Call call) {
+    for (size_t i = 0; i < o.Components().size(); ++i) {
+        Component* c = o.Components()[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<PointerHandler*>(c)) call(*handler);
+    }
+}
+
+}  // namespace
+
 void UiSystem::BeginFrame() {
     Layout();
+    paused_ = false;
+    // Releases kept through a pause come first: they happened before this frame's events.
+    for (const HeldRelease& release : held_)
+        if (SceneObject* target = release.target.Get())
+            ForEachHandler(*target, [&](PointerHandler& h) { h.WhenPointerUp(release.event); });
+    held_.clear();
     // Deliver this frame's events; events queued by handlers wait a frame.
     const size_t count = queue_.size();
     for (size_t i = 0; i < count; ++i)
@@ -22,6 +47,33 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(knownCanvases_, &canvas);
+}
+
+bool UiSystem::HeldByTheGame(int pointerId) const {
+    for (const Capture& c : captures_)
+        if (c.pointerId == pointerId) return !c.whilePaused;
+    return false;
+}
+
+void UiSystem::BeginPausedFrame(bool toPauseScreen) {
+    Layout();
+    paused_ = true;
+    const size_t count = queue_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const PointerEvent& event = queue_[i];
+        if (HeldByTheGame(event.pointerId)) {
+            if (event.kind != PointerEvent::Kind::Up) continue;
+            // Kept with its target; the pointer is free for the pause screen meanwhile.
+            const auto capture = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) {
+                return c.pointerId == event.pointerId;
+            });
+            held_.push_back({event, capture->target});
+            captures_.erase(capture);
+        } else if (toPauseScreen) {
+            Deliver(event);
+        }
+    }
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void UiSystem::Layout() {
@@ -126,25 +178,6 @@ UiRect* UiSystem::HitTest(float x, float y) const {
     return nullptr;
 }
 
-namespace {
-
-bool HasEnabledHandler(SceneObject& o) {
-    for (const auto& c : o.Components())
-        if (c->IsEnabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
-    return false;
-}
-
-template <typename Call>
-void ForEachHandler(SceneObject& o, Call call) {
-    for (size_t i = 0; i < o.Components().size(); ++i) {
-        Component* c = o.Components()[i].get();
-        if (!c->IsActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<PointerHandler*>(c)) call(*handler);
-    }
-}
-
-}  // namespace
-
 void UiSystem::Deliver(const PointerEvent& event) {
     auto capture = std::find_if(captures_.begin(), captures_.end(),
                                 [&](const Capture& c) { return c.pointerId == event.pointerId; });
@@ -156,7 +189,7 @@ void UiSystem::Deliver(const PointerEvent& event) {
             while (target && !HasEnabledHandler(*target))
                 target = target->Parent();
             if (!target) return;
-            captures_.push_back({event.pointerId, Ref<SceneObject>(target)});
+            captures_.push_back({event.pointerId, Ref<SceneObject>(target), paused_});
             ForEachHandler(*target, [&](PointerHandler& h) { h.WhenPointerDown(event); });
             return;
         }

@@ -34,6 +34,12 @@ class UiSystem {
     std::span<const PointerEvent> QueuedPointers() const { return queue_; }
     // Layout, then the queued pointer events.
     void BeginFrame();
+    // A paused game's frame. A press held since before the pause is the
+    // game's: its release waits for the game to run again (its drags are
+    // forgotten). Other events go to the pause screen when `toPauseScreen`
+    // (it covers the screen, so it takes every press), and are forgotten
+    // when there is none.
+    void BeginPausedFrame(bool toPauseScreen);
     void Layout();
 
     // Canvases in the world (created and not yet destroyed), for the layout.
@@ -56,10 +62,18 @@ class UiSystem {
     struct Capture {
         int pointerId;
         Ref<SceneObject> target;
+        bool whilePaused = false;  // pressed on the pause screen
     };
+    bool HeldByTheGame(int pointerId) const;
 
     World& world_;
     std::vector<PointerEvent> queue_;
+    struct HeldRelease {
+        PointerEvent event;
+        Ref<SceneObject> target;
+    };
+    std::vector<HeldRelease> held_;  // releases kept for the game while paused
+    bool paused_ = false;            // this frame's: presses belong to the pause screen
     std::vector<Capture> captures_;
     std::vector<UiRect*> elements_;
     std::vector<Canvas*> knownCanvases_;

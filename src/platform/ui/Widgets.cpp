@@ -36,7 +36,10 @@ float SliderWidget::Fraction() const {
 void SliderWidget::SetFromPointer(const PointerEvent& e) {
     const ScreenRect* rect = RectOf(*this);
     if (!interactive || !rect || rect->width <= 0.0f) return;
-    value = minValue + (maxValue - minValue) * Clamp01((e.x - rect->x) / rect->width);
+    const float dragged = minValue + (maxValue - minValue) * Clamp01((e.x - rect->x) / rect->width);
+    if (dragged == value) return;
+    value = dragged;
+    onValueChanged.Raise();
 }
 
 float Joystick::PixelRadius() const {

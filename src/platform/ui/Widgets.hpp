@@ -59,10 +59,11 @@ class ButtonWidget : public Component, public PointerHandler {
 };
 
 // A bar showing value between minValue and maxValue (health bars); when
-// interactive, dragging on it sets the value.
+// interactive, dragging on it sets the value and raises onValueChanged.
 class SliderWidget : public Component, public PointerHandler {
   public:
     static void Describe(TypeBuilder<SliderWidget>& type);
+    BoundEvent onValueChanged;  // after a press or drag moved the value
     float value = 1.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
