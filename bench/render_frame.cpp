@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     const double windowMs = MsSince(initStart);
     const auto rendererStart = Clock::now();
     auto renderer = std::make_unique<ff::GlRenderer>();
-    if (!renderer->Init(error)) {
+    if (!renderer->Init(ff::SdlWindow::GlProcAddress, error)) {
         std::fprintf(stderr, "renderer: %s\n", error.c_str());
         return 1;
     }

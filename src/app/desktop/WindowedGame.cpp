@@ -74,7 +74,7 @@ class WindowedGame {
         window_ = SdlWindow::Create(windowOptions, error);
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
-        if (!gl_->Init(error)) return Fail(1, "cannot draw: " + error);
+        if (!gl_->Init(SdlWindow::GlProcAddress, error)) return Fail(1, "cannot draw: " + error);
         worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
 
         World& world = session_->GetWorld();

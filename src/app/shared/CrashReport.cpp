@@ -1,7 +1,12 @@
 #include "app/shared/CrashReport.hpp"
 
-#include <execinfo.h>
 #include <unistd.h>
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define FF_HAS_BACKTRACE 1
+#else
+#define FF_HAS_BACKTRACE 0  // the browser build: the console shows the stack of an abort
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -25,9 +30,11 @@ void OnFatalSignal(int signal) {
     char digits[4] = {static_cast<char>('0' + signal / 10 % 10), static_cast<char>('0' + signal % 10), '\n',
                       0};
     Write(signal >= 10 ? digits : digits + 1);
+#if FF_HAS_BACKTRACE
     void* frames[64];
     const int count = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
+#endif
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -40,9 +47,11 @@ void InstallCrashReport(const char* program) {
     return;  // the sanitizer's own report says more
 #endif
     programName = program;
+#if FF_HAS_BACKTRACE
     // backtrace() loads libgcc on first use, which is not safe inside a handler.
     void* warm[1];
     ::backtrace(warm, 1);
+#endif
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         std::signal(signal, OnFatalSignal);
 }

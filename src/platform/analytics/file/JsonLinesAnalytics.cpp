@@ -1,7 +1,8 @@
 #include "platform/analytics/file/JsonLinesAnalytics.hpp"
 
 #include <ctime>
-#include <nlohmann/json.hpp>
+
+#include "platform/analytics/AnalyticsJson.hpp"
 
 namespace ff {
 
@@ -13,20 +14,7 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
 
 bool JsonLinesAnalytics::Report(const AnalyticsEvent& event) {
     if (!file_) return false;
-    nlohmann::json line;
-    line["time"] = static_cast<long long>(std::time(nullptr));
-    line["kind"] = ToString(event.kind);
-    if (event.kind == AnalyticsEvent::Kind::Custom) {
-        line["name"] = event.name;
-        nlohmann::json params = nlohmann::json::object();
-        for (const auto& [key, value] : event.parameters)
-            params[key] = value;
-        line["parameters"] = params;
-    } else {
-        line["level"] = event.level;
-        if (event.score) line["score"] = *event.score;
-    }
-    const std::string text = line.dump() + "\n";
+    const std::string text = AnalyticsJsonLine(event, static_cast<long long>(std::time(nullptr))) + "\n";
     const bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
     return std::fflush(file_) == 0 && ok;
 }

@@ -1,6 +1,5 @@
 #include "platform/render/gl/GlRenderer.hpp"
 
-#include <SDL.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -26,10 +25,10 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init(std::string& error, const std::string& fontDirectory) {
+bool GlRenderer::Init(GlProcLoader loader, std::string& error, const std::string& fontDirectory) {
     ready_ = false;
     const char* missing = nullptr;
-    if (!gl_.Load(SDL_GL_GetProcAddress, &missing)) {
+    if (!gl_.Load(loader, &missing)) {
         error = std::string("GL function missing: ") + (missing ? missing : "?");
         return false;
     }

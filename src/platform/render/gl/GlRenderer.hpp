@@ -31,8 +31,9 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // `fontDirectory` holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
-    bool Init(std::string& error, const std::string& fontDirectory = FF_FONT_DIR);
+    // `loader` is the window's (its context is current); `fontDirectory`
+    // holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
+    bool Init(GlProcLoader loader, std::string& error, const std::string& fontDirectory = FF_FONT_DIR);
     // Draws into the viewport the frame names (its drawable size in pixels).
     RenderStats Draw(const RenderFrame& frame);
     // Top-down RGBA rows of the last drawn frame.
