@@ -1,0 +1,55 @@
+#include "app/web/WebPage.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+EM_JS(char*, ff_page_query, (), {
+    const query = window.location.search || "";
+    const size = lengthBytesUTF8(query) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(query, copy, size);
+    return copy;
+});
+
+EM_JS(void, ff_page_notice, (const char* text), {
+    const message = UTF8ToString(text);
+    if (window.fistfightShell) window.fistfightShell.notice(message);
+});
+
+EM_JS(void, ff_page_failure, (const char* text), {
+    const message = UTF8ToString(text);
+    console.error("fistfight: " + message);
+    if (window.fistfightShell) window.fistfightShell.fail(message);
+});
+
+EM_JS(void, ff_page_first_frame, (), {
+    performance.mark("fistfight-first-frame");
+    if (window.fistfightShell) window.fistfightShell.firstFrame();
+});
+
+}  // namespace
+
+namespace ff {
+
+std::string PageQuery() {
+    const std::unique_ptr<char, decltype(&std::free)> query(ff_page_query(), &std::free);
+    return query ? std::string(query.get()) : std::string();
+}
+
+void ShowPageNotice(const std::string& text) {
+    ff_page_notice(text.c_str());
+}
+
+void ShowPageFailure(const std::string& text) {
+    ff_page_failure(text.c_str());
+}
+
+void MarkFirstFrame() {
+    ff_page_first_frame();
+}
+
+}  // namespace ff
