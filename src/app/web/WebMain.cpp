@@ -20,12 +20,14 @@ void Frame(void*) {
     game->Frame();
 }
 
+// clang-format off
 EM_JS(void, ff_expose_queries, (), {
     window.fistfight = {status : function(){return JSON.parse(UTF8ToString(_ff_web_status())); },
         dump : function() {
     return JSON.parse(UTF8ToString(_ff_web_dump())); },
 };
 });
+// clang-format on
 
 }  // namespace
 

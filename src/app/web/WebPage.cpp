@@ -7,6 +7,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(char*, ff_page_query, (), {
     const query = window.location.search || "";
     const size = lengthBytesUTF8(query) + 1;
@@ -14,22 +15,29 @@ EM_JS(char*, ff_page_query, (), {
     stringToUTF8(query, copy, size);
     return copy;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ff_page_notice, (const char* text), {
     const message = UTF8ToString(text);
     if (window.fistfightShell) window.fistfightShell.notice(message);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ff_page_failure, (const char* text), {
     const message = UTF8ToString(text);
     console.error("fistfight: " + message);
     if (window.fistfightShell) window.fistfightShell.fail(message);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ff_page_first_frame, (), {
     performance.mark("fistfight-first-frame");
     if (window.fistfightShell) window.fistfightShell.firstFrame();
 });
+// clang-format on
 
 }  // namespace
 

@@ -16,6 +16,7 @@ namespace {
 // Makes the context and its node; the sample rate, or 0 without Web Audio.
 // The node is silent until ff_web_audio_attach names the mixer.
 // window.fistfightAudio tells the page's tests how far the sound has got.
+// clang-format off
 EM_JS(int, ff_web_audio_open, (int bufferFrames), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
@@ -42,7 +43,7 @@ EM_JS(int, ff_web_audio_open, (int bufferFrames), {
         state.framesMixed += frames;
     };
     node.connect(context.destination);
-    if (context.state == = "running") context.suspend();
+    if (context.state === "running") context.suspend();
     const gestures = [ "touchend", "pointerup", "mousedown", "keydown" ];
     const unlock = function() {
         state.unlocked = true;
@@ -61,14 +62,20 @@ EM_JS(int, ff_web_audio_open, (int bufferFrames), {
     window.fistfightAudio = state;
     return context.sampleRate;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ff_web_audio_attach, (void* audio), { window.fistfightAudio.audio = audio; });
+// clang-format on
 
+// clang-format off
 EM_JS(int, ff_web_audio_running, (), {
     const state = window.fistfightAudio;
-    return state && state.context.state == = "running" ? 1 : 0;
+    return state && state.context.state === "running" ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ff_web_audio_pause, (int paused), {
     const state = window.fistfightAudio;
     if (!state) return;
@@ -79,12 +86,15 @@ EM_JS(void, ff_web_audio_pause, (int paused), {
         state.context.resume();
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ff_web_audio_close, (), {
     const state = window.fistfightAudio;
     if (state) state.close();
     window.fistfightAudio = undefined;
 });
+// clang-format on
 
 }  // namespace
 

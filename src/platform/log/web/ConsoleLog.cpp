@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, ff_console_write, (int error, const char* line, int length), {
     const text = UTF8ToString(line, length);
     if (error) {
@@ -14,6 +15,7 @@ EM_JS(void, ff_console_write, (int error, const char* line, int length), {
         console.log(text);
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(int, ff_local_storage_available, (), {
     try {
         const probe = "fistfight.probe";
@@ -17,12 +18,14 @@ EM_JS(int, ff_local_storage_available, (), {
         return 0;
     }
 });
+// clang-format on
 
 // A malloc'd copy of the text (the caller frees it), or null when there is none.
+// clang-format off
 EM_JS(char*, ff_local_storage_read, (const char* name, int nameLength), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(name, nameLength));
-        if (text == = null) return 0;
+        if (text === null) return 0;
         const size = lengthBytesUTF8(text) + 1;
         const copy = _malloc(size);
         stringToUTF8(text, copy, size);
@@ -31,7 +34,9 @@ EM_JS(char*, ff_local_storage_read, (const char* name, int nameLength), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, ff_local_storage_write, (const char* name, int nameLength, const char* text, int textLength), {
     try {
         window.localStorage.setItem(UTF8ToString(name, nameLength), UTF8ToString(text, textLength));
@@ -40,6 +45,7 @@ EM_JS(int, ff_local_storage_write, (const char* name, int nameLength, const char
         return 0;  // over the quota, or storage switched off
     }
 });
+// clang-format on
 
 struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }

@@ -1,5 +1,8 @@
 #include "platform/window/web/WebCanvas.hpp"
 
+#include "platform/render/gl/GlFunctions.hpp"
+
+#include <GLES3/gl3.h>
 #include <emscripten/html5_webgl.h>
 
 #include <algorithm>
@@ -101,7 +104,18 @@ void WebCanvas::Unregister() {
 }
 
 void* WebCanvas::GlProcAddress(const char* name) {
-    return emscripten_webgl2_get_proc_address(name);
+    // WebGL2 functions link directly, so the renderer's list is all there is
+    // to look up (and the page carries no table of every GL function).
+#define FF_GL_ADDRESS(type, field, glName)                \
+    if (std::strcmp(name, #glName) == 0) {                \
+        const type function = &glName;                    \
+        void* address = nullptr;                          \
+        std::memcpy(&address, &function, sizeof address); \
+        return address;                                   \
+    }
+    FF_GL_FUNCTION_LIST(FF_GL_ADDRESS)
+#undef FF_GL_ADDRESS
+    return nullptr;
 }
 
 void WebCanvas::PollEvents(std::vector<WindowEvent>& events) {
