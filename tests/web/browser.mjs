@@ -82,7 +82,7 @@ export async function untilDump(page, predicate, maxFrames) {
     const d = await dump(page);
     if (predicate(d)) return d;
     if (d.frame - start > maxFrames) return null;
-    await frames(page, 5);
+    await frames(page, 3);
   }
 }
 

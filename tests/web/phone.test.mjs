@@ -78,6 +78,45 @@ test('a press, a hold, a step aside and a release throw a fist that costs the op
   await context.close();
 });
 
+// A UI element's place on the screen, in CSS pixels from the top-left.
+function onScreen(d, objectPath) {
+  const object = d.objects.find((o) => o.path === objectPath);
+  assert.ok(object && object.active, `${objectPath} is on the screen`);
+  const [width, height] = d.screen;
+  return { x: object.position[0] * phone.viewport.width / width,
+    y: (height - object.position[1]) * phone.viewport.height / height };
+}
+
+async function tap(page, at) {
+  await touch(page, 'touchStart', [at]);
+  await frames(page, 2);
+  await touch(page, 'touchEnd', []);
+}
+
+test('a round lost standing still ends in the result window, whose collect button stores the money', async () => {
+  const context = await phoneContext();
+  const { page } = await openGame(context, url, '?scene=Fight&fps=10');
+  // Past the tutorial, so the round scene plays a normal round.
+  await page.evaluate(() => localStorage.setItem('fistfight.progress',
+    '{"format":"fistfight-progress","version":1,"values":{"Tutorial":1}}'));
+  // Ten frames a game second: the round's half a minute in few drawn frames.
+  await page.goto(url + '?scene=SimpleScene&fps=10');
+  await waitForFirstFrame(page);
+  await tap(page, onScreen(await dump(page), 'Hud/StartPanel'));
+  const lost = await untilDump(page, (d) => d.objects.some((o) => o.path === 'Hud/ResultWindow' && o.active), 1000);
+  assert.ok(lost, 'the opponent won and the result window opened');
+  assert.equal(healths(lost).Player, 0);
+  await frames(page, 30);  // the window's reveal
+  await screenshot(page, 'result-window.png');
+  const collect = (await dump(page)).objects.find((o) => o.path.startsWith('Hud/ResultWindow/') &&
+    o.active && o.components.some((c) => c.type === 'ButtonWidget'));
+  assert.ok(collect, 'the result window has its collect button');
+  assert.equal(lost.store.Money, undefined);
+  await tap(page, onScreen(await dump(page), collect.path));
+  assert.ok(await untilDump(page, (d) => d.store.Money === 0, 50), 'collecting stored the (lost) round\'s money');
+  await context.close();
+});
+
 test('touches neither scroll, zoom nor select on the page', async () => {
   const context = await phoneContext();
   const { page } = await openGame(context, url, '?scene=Fight&fps=60');
