@@ -23,7 +23,7 @@ constexpr const char* kAnalyticsName = "fistfight.analytics";
 constexpr size_t kAnalyticsLines = 200;
 // A frame longer than this (a stall, a debugger stop) counts as this long.
 constexpr double kMaxRealFrame = 0.1;
-// Where the page's preloaded files are (see src/app/web/CMakeLists.txt).
+// Where the page's embedded files are (see src/app/web/CMakeLists.txt).
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kFontRoot = "/fonts";
 

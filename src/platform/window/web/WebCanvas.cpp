@@ -134,7 +134,11 @@ void WebCanvas::FitToPage() {
     cssWidth_ = cssW > 0 ? cssW : 1.0;
     cssHeight_ = cssH > 0 ? cssH : 1.0;
     if (w == drawableWidth_ && h == drawableHeight_) return;
-    emscripten_set_canvas_element_size(selector_.c_str(), w, h);
+    // Resizing reallocates the drawing buffer: only when it really changes
+    // (the page gives the canvas its first size before the context exists).
+    int currentW = 0, currentH = 0;
+    emscripten_get_canvas_element_size(selector_.c_str(), &currentW, &currentH);
+    if (currentW != w || currentH != h) emscripten_set_canvas_element_size(selector_.c_str(), w, h);
     drawableWidth_ = w;
     drawableHeight_ = h;
     WindowEvent e = Simple(WindowEvent::Kind::Resized);
