@@ -75,6 +75,7 @@ test('a press, a hold, a step aside and a release throw a fist that costs the op
   }
   assert.ok(hit, 'a thrown fist landed within four punches');
   await screenshot(page, 'landed-hit.png');
+  await page.screenshot({ path: path.join(shots, 'landed-hit-css-pixels.png'), scale: 'css' });
   await context.close();
 });
 
