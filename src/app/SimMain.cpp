@@ -1,5 +1,6 @@
 // fistfight-sim: whole fights played headless by a seeded random player
-// against the scene's AI opponent, summed up in a table.
+// against the scene's AI opponent, summed up in a table; or the whole road
+// of round stops, one row each.
 
 #include <cstdio>
 #include <string>
@@ -7,7 +8,21 @@
 
 #include "app/shared/CrashReport.hpp"
 #include "app/shared/FightSimulator.hpp"
+#include "app/shared/RoadRun.hpp"
 #include "app/shared/SimOptions.hpp"
+
+namespace {
+
+int Fail(const std::string& error) {
+    std::fprintf(stderr, "fistfight-sim: %s\n", error.c_str());
+    return 2;
+}
+
+void PrintJson(const ff::Json& json) {
+    std::fputs((json.dump(2) + "\n").c_str(), stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ff::InstallCrashReport("fistfight-sim");
@@ -23,16 +38,27 @@ int main(int argc, char** argv) {
         case ff::ParseOutcome::Run:
             break;
     }
+    if (settings.road) {
+        std::vector<ff::RoadStopResult> stops;
+        if (!ff::RunRoad(settings, stops, error, stderr)) return Fail(error);
+        if (settings.json) {
+            PrintJson(ff::RoadJson(stops));
+        } else {
+            ff::PrintRoadTable(stdout, settings, stops);
+        }
+        return 0;
+    }
     std::vector<ff::FightResult> results;
     results.reserve(static_cast<size_t>(settings.fights));
     for (int i = 0; i < settings.fights; ++i) {
         ff::FightResult result;
-        if (!ff::SimulateFight(settings, i, result, error)) {
-            std::fprintf(stderr, "fistfight-sim: %s\n", error.c_str());
-            return 2;
-        }
+        if (!ff::SimulateFight(settings, i, result, error)) return Fail(error);
         results.push_back(result);
     }
-    ff::PrintFightTable(stdout, settings, results);
+    if (settings.json) {
+        PrintJson(ff::FightJson(settings, results));
+    } else {
+        ff::PrintFightTable(stdout, settings, results);
+    }
     return 0;
 }

@@ -21,10 +21,14 @@ void Head::BeforeFirstFrame() {
 
 void Head::EveryPhysicsStep() {
     if (!physicsBody) return;
-    const Vec3 local = GetNode().LocalPosition();
-    // A local offset applied as a world velocity change: heads sit unrotated on their fighter.
+    const Node& node = GetNode();
+    const Vec3 local = node.LocalPosition();
     const Vec3 offset = isInverse ? local - defPos : defPos - local;
-    physicsBody->AddVelocityChange(offset * returnSpeed * PhysicsStepTime());
+    // The offset is in the fighter's axes: turned into world axes it pulls the
+    // head back whichever way the fighter faces, also while it spins.
+    const Node* parent = node.Parent();
+    const Vec3 worldOffset = parent ? parent->WorldRotation() * offset : offset;
+    physicsBody->AddVelocityChange(worldOffset * returnSpeed * PhysicsStepTime());
     physicsBody->SetVelocity(physicsBody->Velocity() * 0.9f);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A springy head on a fighter: knocked by hits, it swings back to the place
-// it had before its first frame.
+// it had before its first frame, in its fighter's axes (so a fighter turned
+// to face the other, or spinning, keeps its head).
 
 #include "platform/scene/Component.hpp"
 
@@ -13,7 +14,7 @@ class Head : public Component {
     static void Describe(TypeBuilder<Head>& type);
 
     float returnSpeed = 0.0f;  // spring stiffness
-    bool isInverse = false;    // reverses the spring
+    bool isInverse = false;    // reverses the spring (pushes the head away)
 
     // Over the next simulation step: velocity += force × step ÷ mass.
     void AddForce(Vec3 force);

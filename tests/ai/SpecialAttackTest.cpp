@@ -215,6 +215,24 @@ TEST_F(SpinTest, AtSpeedZeroItDoesNotTurnButStillRunsInSpreadAndBoostedAndSkipsT
     ExpectInOrder("after a spin at speed 0");
 }
 
+// A whole turn ends on the facing it started from but on the negated
+// quaternion, which does not count as the same rotation: the return phase
+// still runs its full second and the fists glide back.
+TEST_F(SpinTest, ASpinEndingOnAWholeTurnStillGlidesBack) {
+    Build(0.5f, 720.0f);
+    Start();
+    ASSERT_TRUE(arena->world.RunUntil([&] { return legs->IsEnabled(); }, 1.0f));
+    ASSERT_LT(Turned(), 0.05f) << "the spin phase ended a whole turn on";
+    EXPECT_EQ(callbacks, 0);
+    arena->world.RunFor(0.5f);
+    EXPECT_EQ(callbacks, 0) << "still in the return phase";
+    const float gap = Distance(rightRest->LocalPosition(), rightAt);
+    EXPECT_GT(gap, 0.0f);
+    EXPECT_LT(gap, 0.1f) << "the rest points glide back";
+    EXPECT_TRUE(arena->world.RunUntil([&] { return callbacks > 0; }, 0.6f));
+    ExpectInOrder("after the return");
+}
+
 struct StopCase {
     const char* when;
     float seconds;  // into the attack; below 0: no attack at all

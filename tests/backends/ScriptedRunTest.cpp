@@ -83,7 +83,7 @@ TEST(ScriptedRun, APressHoldAndReleaseOnThePunchAreaPullsAFistAndThrowsIt) {
               ObjectAt(during, "Player/Hands/LeftRest")["position"][2].get<double>() - 0.4);
     EXPECT_EQ(FieldsOf(during, "Player/Hands/RightHand", "ShpereFist")["f"], 0.0);
     EXPECT_EQ(FieldsOf(during, "Player/Hands/RightHand", "PhysicsBody")["isKinematic"], false);
-    EXPECT_EQ(HealthOf(during, "Enemy"), 100);
+    EXPECT_EQ(HealthOf(during, "Enemy"), 95);  // the Brawler's full health
 
     // Released at frame 54 (delivered in frame 55): back in the simulation,
     // its charge spent, flying out; the hit has landed by 1.5 s. The last
@@ -101,7 +101,7 @@ TEST(ScriptedRun, APressHoldAndReleaseOnThePunchAreaPullsAFistAndThrowsIt) {
     const json& later = printed[1];
     EXPECT_EQ(later["frame"], 90);
     EXPECT_NEAR(later["time"].get<double>(), 1.5, 1e-5);
-    EXPECT_LT(HealthOf(later, "Enemy"), 100);
+    EXPECT_LT(HealthOf(later, "Enemy"), 95);
     EXPECT_TRUE(later["store"].empty());
     EXPECT_TRUE(later["analytics"].is_array());
 }
@@ -174,7 +174,7 @@ TEST(ScriptedRun, TheGameOpensTheLoaderWhichPicksTheLevelOfTheSavedProgress) {
     const struct {
         int levelsComplete;
         const char* scene;
-    } cases[] = {{0, "SimpleScene"}, {1, "Level2"}, {3, "Walk1"}, {4, "SimpleScene"}};
+    } cases[] = {{0, "SimpleScene"}, {2, "Walk1"}, {5, "Walk2"}, {6, "SimpleScene"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.levelsComplete);
         {

@@ -56,6 +56,8 @@ TEST(Quat, RotatesAndInterpolates) {
     EXPECT_TRUE(SameRotation(Nlerp(Quat::Identity(), q, 0.0f), Quat::Identity()));
     const Quat half = Slerp(Quat::Identity(), q, 0.5f);
     EXPECT_TRUE(SameRotation(half, Quat::AngleAxis(45.0f, Vec3::Up())));
+    // A whole turn on is the same facing but not the same quaternion.
+    EXPECT_FALSE(SameRotation(Quat::AngleAxis(400.0f, Vec3::Up()), Quat::AngleAxis(40.0f, Vec3::Up())));
     const Vec3 e = Quat::Euler({10, 20, 30}).ToEuler();
     EXPECT_NEAR(e.x, 10, 1e-3f);
     EXPECT_NEAR(e.y, 20, 1e-3f);

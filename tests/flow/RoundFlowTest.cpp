@@ -14,8 +14,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-TEST(RoundScenes, EveryRoundSceneAndTheLoaderLoadCleanly) {
-    for (const char* scene : {"SimpleScene", "Level2", "Level3", "SceneManager"}) {
+TEST(RoundScenes, EveryLevelSceneOfTheRoadAndTheLoaderLoadCleanly) {
+    for (const char* scene :
+         {"SimpleScene", "Level2", "Level3", "Level4", "Walk1", "Walk2", "SceneManager"}) {
         SCOPED_TRACE(scene);
         TestWorld world;
         world.Store().SetInt(ProgressKeys::Tutorial, 1);

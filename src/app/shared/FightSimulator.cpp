@@ -8,6 +8,8 @@
 #include "app/shared/GameSession.hpp"
 #include "app/shared/PunchBot.hpp"
 #include "combat/ShpereFist.hpp"
+#include "flow/ProgressKeys.hpp"
+#include "flow/RoundManager.hpp"
 #include "platform/analytics/Analytics.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/data/LoadContext.hpp"
@@ -29,14 +31,10 @@ uint32_t MixSeed(uint32_t seed, int index, uint32_t salt) {
     return h == 0 ? 1u : h;
 }
 
-WorldServices HeadlessServices(uint32_t seed) {
-    WorldServices services;
-    services.log = std::make_unique<RecordingLog>();
-    services.store = std::make_unique<MemoryProgressStore>();
-    services.analytics = std::make_unique<RecordingAnalytics>();
-    services.audio = std::make_unique<RecordingAudio>();
-    services.randomSeed = seed;
-    return services;
+PunchBotStyle StyleOf(BotStyle style) {
+    PunchBotStyle bot;
+    if (style == BotStyle::Plain) bot.slideChance = 0.0f;
+    return bot;
 }
 
 std::string FirstError(const RecordingLog& log) {
@@ -58,9 +56,26 @@ bool SetConfig(T& component, World& world, AssetDatabase& assets, const std::str
 
 }  // namespace
 
+WorldServices SimServices(uint32_t seed) {
+    WorldServices services;
+    services.log = std::make_unique<RecordingLog>();
+    services.store = std::make_unique<MemoryProgressStore>();
+    services.analytics = std::make_unique<RecordingAnalytics>();
+    services.audio = std::make_unique<RecordingAudio>();
+    services.randomSeed = seed;
+    return services;
+}
+
+const char* BotStyleName(BotStyle style) {
+    return style == BotStyle::Plain ? "plain" : "mixed";
+}
+
 bool SimulateFight(const SimSettings& settings, int index, FightResult& result, std::string& error) {
-    WorldServices services = HeadlessServices(MixSeed(settings.seed, index, 0x5eedu));
+    WorldServices services = SimServices(MixSeed(settings.seed, index, 0x5eedu));
     const RecordingLog* log = static_cast<const RecordingLog*>(services.log.get());
+    // A round scene plays its normal round at the stop's level, not the tutorial.
+    services.store->SetInt(ProgressKeys::Tutorial, 1);
+    services.store->SetInt(ProgressKeys::LevelsComplete, settings.levelsComplete);
     GameSession session(std::move(services), ScreenSize{1080, 1920});
     World& world = session.GetWorld();
     if (!session.StartScene(settings.scene, error)) {
@@ -88,7 +103,17 @@ bool SimulateFight(const SimSettings& settings, int index, FightResult& result, 
 
     const float frame = 1.0f / settings.fps;
     world.Tick(frame);  // lays the UI out, so the punch area has its place on screen
-    PunchBot bot(MixSeed(settings.seed, index, 0xb07u), area->GetScreenRect());
+    if (RoundManager* round = world.FindFirst<RoundManager>()) {
+        // The start screen: the round manager's start-up takes two frames, then FIGHT!.
+        world.Tick(frame);
+        world.Tick(frame);
+        round->StartGame();
+        if (!round->IsRound()) {
+            error = "scene \"" + settings.scene + "\" did not start its round";
+            return false;
+        }
+    }
+    PunchBot bot(MixSeed(settings.seed, index, 0xb07u), area->GetScreenRect(), StyleOf(settings.bot));
     const int64_t limit = static_cast<int64_t>(settings.timeLimit * settings.fps + 0.5f);
     int64_t frames = 1;
     while (!tally.Over() && frames < limit) {
@@ -101,6 +126,7 @@ bool SimulateFight(const SimSettings& settings, int index, FightResult& result, 
     result.seconds = static_cast<float>(frames) * frame;
     result.player = tally.Of(FightSide::Player);
     result.opponent = tally.Of(FightSide::Opponent);
+    if (const auto& config = tally.GetOpponent()->Config()) result.opponentName = config->EnemyName();
     tally.Detach();
     return true;
 }
@@ -111,39 +137,74 @@ double PerHit(const SideTally& s) {
     return s.hits > 0 ? static_cast<double>(s.damage) / s.hits : 0.0;
 }
 
+Json SideJson(const SideTally& s) {
+    return {{"hits", s.hits},
+            {"damage", s.damage},
+            {"mean_damage_per_hit", PerHit(s)},
+            {"knockouts_dealt", s.knockouts}};
+}
+
 }  // namespace
 
-void PrintFightTable(std::FILE* out, const SimSettings& settings, const std::vector<FightResult>& results) {
-    int wins[2] = {0, 0};
-    int timeouts = 0;
+FightSummary Summarize(const std::vector<FightResult>& results) {
+    FightSummary summary;
+    summary.fights = static_cast<int>(results.size());
+    if (!results.empty()) summary.opponentName = results.front().opponentName;
     double seconds = 0.0;
-    SideTally sum[2];
     for (const FightResult& r : results) {
         if (r.timedOut) {
-            ++timeouts;
+            ++summary.timeouts;
         } else {
-            ++wins[static_cast<int>(r.winner)];
+            ++summary.wins[static_cast<size_t>(r.winner)];
         }
+        if (r.AnyKnockout()) ++summary.knockoutFights;
         seconds += r.seconds;
         const SideTally* sides[2] = {&r.player, &r.opponent};
-        for (int i = 0; i < 2; ++i) {
-            sum[i].hits += sides[i]->hits;
-            sum[i].damage += sides[i]->damage;
-            sum[i].knockouts += sides[i]->knockouts;
+        for (size_t i = 0; i < 2; ++i) {
+            summary.sides[i].hits += sides[i]->hits;
+            summary.sides[i].damage += sides[i]->damage;
+            summary.sides[i].knockouts += sides[i]->knockouts;
         }
     }
+    summary.meanSeconds = results.empty() ? 0.0 : seconds / static_cast<double>(results.size());
+    return summary;
+}
+
+void PrintFightTable(std::FILE* out, const SimSettings& settings, const std::vector<FightResult>& results) {
+    const FightSummary sum = Summarize(results);
     const double n = results.empty() ? 1.0 : static_cast<double>(results.size());
-    std::fprintf(out, "fights: %zu  scene: %s  opponent: %s  seed: %u\n", results.size(),
+    const SideTally& player = sum.Of(FightSide::Player);
+    const SideTally& opponent = sum.Of(FightSide::Opponent);
+    std::fprintf(out, "fights: %zu  scene: %s  opponent: %s  seed: %u  bot: %s\n", results.size(),
                  settings.scene.c_str(), settings.config.empty() ? "(scene's)" : settings.config.c_str(),
-                 settings.seed);
+                 settings.seed, BotStyleName(settings.bot));
     std::fprintf(out, "%-24s %10s %10s\n", "", "player", "opponent");
-    std::fprintf(out, "%-24s %10d %10d\n", "wins", wins[0], wins[1]);
-    std::fprintf(out, "%-24s %10d %10d\n", "hits landed", sum[0].hits, sum[1].hits);
-    std::fprintf(out, "%-24s %10.1f %10.1f\n", "hits per fight", sum[0].hits / n, sum[1].hits / n);
-    std::fprintf(out, "%-24s %10.1f %10.1f\n", "mean damage per hit", PerHit(sum[0]), PerHit(sum[1]));
-    std::fprintf(out, "%-24s %10d %10d\n", "knockouts dealt", sum[0].knockouts, sum[1].knockouts);
-    std::fprintf(out, "%-24s %10.1f s\n", "mean fight length", seconds / n);
-    std::fprintf(out, "%-24s %10d\n", "timeouts", timeouts);
+    std::fprintf(out, "%-24s %10d %10d\n", "wins", sum.wins[0], sum.wins[1]);
+    std::fprintf(out, "%-24s %10d %10d\n", "hits landed", player.hits, opponent.hits);
+    std::fprintf(out, "%-24s %10.1f %10.1f\n", "hits per fight", player.hits / n, opponent.hits / n);
+    std::fprintf(out, "%-24s %10.1f %10.1f\n", "mean damage per hit", PerHit(player), PerHit(opponent));
+    std::fprintf(out, "%-24s %10d %10d\n", "knockouts dealt", player.knockouts, opponent.knockouts);
+    std::fprintf(out, "%-24s %10.1f s\n", "mean fight length", sum.meanSeconds);
+    std::fprintf(out, "%-24s %10d\n", "fights with a knockout", sum.knockoutFights);
+    std::fprintf(out, "%-24s %10d\n", "timeouts", sum.timeouts);
+}
+
+Json FightJson(const SimSettings& settings, const std::vector<FightResult>& results) {
+    const FightSummary sum = Summarize(results);
+    return {{"scene", settings.scene},
+            {"opponent", sum.opponentName},
+            {"config", settings.config},
+            {"seed", settings.seed},
+            {"bot", BotStyleName(settings.bot)},
+            {"fights", sum.fights},
+            {"player_wins", sum.wins[0]},
+            {"opponent_wins", sum.wins[1]},
+            {"mean_fight_s", sum.meanSeconds},
+            {"knockout_fights", sum.knockoutFights},
+            {"timeouts", sum.timeouts},
+            {"sides",
+             {{"player", SideJson(sum.Of(FightSide::Player))},
+              {"opponent", SideJson(sum.Of(FightSide::Opponent))}}}};
 }
 
 }  // namespace ff

@@ -15,11 +15,18 @@ std::string SimUsage(std::string_view program) {
            ")\n"
            "  --config KEY      the opponent's AIConfig asset instead of the scene's (configs/ai/Brawler)\n"
            "  --time-limit S    seconds after which a fight is a timeout (default 90)\n"
+           "  --bot STYLE       mixed (presses, taps, holds, sometimes drags sideways; the default)\n"
+           "                    or plain (only presses, holds and lets go, never drags)\n"
+           "  --road            every round stop of the loader's list in order, one row per stop\n"
+           "                    (--fights fights at each; not with --scene or --config)\n"
+           "  --loader NAME     the loader scene whose list is the road (default SceneManager)\n"
+           "  --json            the same figures as JSON\n"
            "  --help            this text\n";
 }
 
 ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& settings, std::string& error) {
     SimSettings s;
+    bool sceneGiven = false;
     auto fail = [&error](std::string message) {
         error = std::move(message);
         return ParseOutcome::Error;
@@ -27,8 +34,12 @@ ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& set
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (flag == "--help" || flag == "-h") return ParseOutcome::Help;
+        if (flag == "--road" || flag == "--json") {
+            (flag == "--road" ? s.road : s.json) = true;
+            continue;
+        }
         if (flag != "--fights" && flag != "--seed" && flag != "--scene" && flag != "--config" &&
-            flag != "--time-limit")
+            flag != "--time-limit" && flag != "--bot" && flag != "--loader")
             return fail("unknown option \"" + std::string(flag) + "\" (see --help)");
         if (i + 1 >= argc) return fail(std::string(flag) + " needs a value");
         const std::string_view value = argv[++i];
@@ -46,14 +57,28 @@ ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& set
                 return fail("--time-limit expects whole seconds from 1 to 3600, got \"" + std::string(value) +
                             "\"");
             s.timeLimit = static_cast<float>(number);
+        } else if (flag == "--bot") {
+            if (value == "mixed") {
+                s.bot = BotStyle::Mixed;
+            } else if (value == "plain") {
+                s.bot = BotStyle::Plain;
+            } else {
+                return fail("--bot expects mixed or plain, got \"" + std::string(value) + "\"");
+            }
         } else if (value.empty()) {
             return fail(std::string(flag) + " needs a name");
         } else if (flag == "--scene") {
             s.scene = value;
+            sceneGiven = true;
+        } else if (flag == "--loader") {
+            s.loader = value;
         } else {
             s.config = value;
         }
     }
+    if (s.road && (sceneGiven || !s.config.empty()))
+        return fail(
+            "--road fights the road's own opponents in their own scenes; it takes no --scene or --config");
     settings = std::move(s);
     return ParseOutcome::Run;
 }

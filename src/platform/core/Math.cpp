@@ -81,7 +81,8 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
 }
 
 bool SameRotation(const Quat& a, const Quat& b) {
-    return std::fabs(Dot(a, b)) > 0.999999f;
+    // No absolute value: q and -q (a whole turn apart) do not count as the same.
+    return Dot(a, b) > 0.999999f;
 }
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float step) {

@@ -36,7 +36,8 @@ Quat Inverse(const Quat& q);
 Quat Nlerp(const Quat& a, const Quat& b, float t);
 // Spherical interpolation with t clamped to 0..1.
 Quat Slerp(const Quat& a, const Quat& b, float t);
-// Two rotations count as the same when their dot product is this close to 1.
+// Two rotations count as the same when their dot product is above 0.999999
+// (signed: a quaternion and its negation, a whole turn apart, differ).
 bool SameRotation(const Quat& a, const Quat& b);
 
 }  // namespace ff
