@@ -87,6 +87,7 @@ bool WebGame::Open(std::string& error) {
         silentMixer_ = mixer.get();
         services.audio = std::move(mixer);
     }
+    if (!options_.ignored.empty()) log->Info("Query keys left to the page: " + options_.ignored);
     services.log = std::move(log);
 
     canvas_ = WebCanvas::Create("#game", error);
