@@ -66,12 +66,12 @@ test('the first frame draws the fight on the whole phone screen', async () => {
 test('a press, a hold, a step aside and a release throw a fist that costs the opponent health', async () => {
   const context = await phoneContext();
   const { page } = await openGame(context, url, '?scene=Fight&fps=60');
-  const before = healths(await dump(page));
-  assert.equal(before.Enemy, 100);
+  const full = healths(await dump(page)).Enemy;  // the opponent's record sets it
+  assert.ok(full > 0);
   let hit = null;
   for (let attempt = 0; attempt < 4 && !hit; ++attempt) {
     await punch(page);
-    hit = await untilDump(page, (d) => healths(d).Enemy < 100, 40);
+    hit = await untilDump(page, (d) => healths(d).Enemy < full, 40);
   }
   assert.ok(hit, 'a thrown fist landed within four punches');
   await screenshot(page, 'landed-hit.png');
