@@ -68,8 +68,9 @@ if(FF_BUILD_TESTS)
 endif()
 
 # Programs run under node (the test suite, the simulator) read the real
-# files of this machine, like their native builds.
-# Compiled synchronously: node 18 and later have a fetch() that emscripten 3.1.6
-# would try on a file path.
-set(FF_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+# files of this machine, like their native builds. They are compiled
+# synchronously: node 18 and later have a fetch() that emscripten 3.1.6 would
+# try on a file path. Their link skips binaryen's size passes (-O1), a minute
+# each on two cores; the page keeps them.
+set(FF_WEB_NODE_LINK_OPTIONS -O1 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
   -sWASM_ASYNC_COMPILATION=0)
