@@ -8,7 +8,7 @@
 #include "app/web/WebPage.hpp"
 #include "platform/analytics/StoredAnalyticsLog.hpp"
 #include "platform/audio/MixerAudio.hpp"
-#include "platform/audio/web/WebAudio.hpp"
+#include "platform/audio/web/WebAudioOutput.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/log/web/ConsoleLog.hpp"
 #include "platform/store/TextProgressStore.hpp"
@@ -76,17 +76,15 @@ bool WebGame::Open(std::string& error) {
         services.store->Clear();
         log->Info("Saved progress reset");
     }
+    // The mixer is made for the browser's rate; muted or without Web Audio it
+    // only moves on with the frames.
     std::string audioError;
-    std::unique_ptr<WebAudio> audio = options_.app.mute ? nullptr : WebAudio::Open(audioError);
-    if (audio) {
-        webAudio_ = audio.get();
-        services.audio = std::move(audio);
-    } else {
-        if (!options_.app.mute) log->Info("Playing without sound: " + audioError);
-        auto mixer = std::make_unique<MixerAudio>();
-        silentMixer_ = mixer.get();
-        services.audio = std::move(mixer);
-    }
+    audioOutput_ = options_.app.mute ? nullptr : WebAudioOutput::Open(audioError);
+    if (!audioOutput_ && !options_.app.mute) log->Info("Playing without sound: " + audioError);
+    auto mixer = std::make_unique<MixerAudio>(audioOutput_ ? audioOutput_->SampleRate() : 44100);
+    mixer_ = mixer.get();
+    if (audioOutput_) audioOutput_->Attach(*mixer);
+    services.audio = std::move(mixer);
     if (!options_.ignored.empty()) log->Info("Query keys left to the page: " + options_.ignored);
     services.log = std::move(log);
 
@@ -109,7 +107,7 @@ bool WebGame::Open(std::string& error) {
 
 void WebGame::SetPaused(bool paused) {
     paused_ = paused;
-    if (webAudio_) webAudio_->SetPaused(paused);
+    if (audioOutput_) audioOutput_->SetPaused(paused);
     // The time spent hidden is no frame's.
     lastMs_ = -1.0;
     fps_.Restart();
@@ -164,8 +162,11 @@ void WebGame::Frame() {
     World& world = session_->GetWorld();
     if (showFps_) DrawFpsLabel(world, fps_.Text());
     world.Tick(static_cast<float>(seconds));
-    if (silentMixer_) silentMixer_->Advance(seconds);
-    if (webAudio_) webAudio_->Advance(seconds);
+    if (audioOutput_) {
+        audioOutput_->Advance(seconds);
+    } else {
+        mixer_->Advance(seconds);
+    }
     cpuMs_[cpuCount_ % kCpuFrames] = emscripten_get_now() - start;
     ++cpuCount_;
     if (!drewFirstFrame_) {
@@ -187,7 +188,7 @@ std::string WebGame::Status() {
     status["timeScale"] = world.GetTime().TimeScale();
     status["scene"] = world.ActiveSceneName();
     status["paused"] = paused_;
-    status["sound"] = webAudio_ ? "web-audio" : "silent";
+    status["sound"] = audioOutput_ ? "web-audio" : "silent";
     status["frameCpuMs"] = frames > 0 ? cpu / frames : 0.0;
     status["screen"] = Json::array({world.GetScreen().width, world.GetScreen().height});
     return status.dump();

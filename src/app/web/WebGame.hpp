@@ -17,6 +17,7 @@
 #include "app/web/WebOptions.hpp"
 #include "app/windowed/FpsMeter.hpp"
 #include "app/windowed/GlWorldRenderer.hpp"
+#include "platform/audio/web/WebAudioOutput.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/store/web/LocalTextStorage.hpp"
 #include "platform/window/web/WebCanvas.hpp"
@@ -24,7 +25,6 @@
 namespace ff {
 
 class MixerAudio;
-class WebAudio;
 
 class WebGame {
   public:
@@ -50,8 +50,9 @@ class WebGame {
 
     WebOptions options_;
     LocalTextStorage storage_;
-    MixerAudio* silentMixer_ = nullptr;
-    WebAudio* webAudio_ = nullptr;
+    // Plays the world's mixer; its node runs only between frames, never inside a destructor.
+    std::unique_ptr<WebAudioOutput> audioOutput_;
+    MixerAudio* mixer_ = nullptr;
     // Destroyed in reverse: the world before the renderer, the renderer before its context.
     std::unique_ptr<WebCanvas> canvas_;
     std::unique_ptr<GlRenderer> gl_;

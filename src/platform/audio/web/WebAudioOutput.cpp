@@ -1,12 +1,10 @@
-#include "platform/audio/web/WebAudio.hpp"
+#include "platform/audio/web/WebAudioOutput.hpp"
 
 #include <emscripten/emscripten.h>
 
-#include <cmath>
-
 extern "C" {
 // The node's callback into the mixer (exported so the page's script can call it).
-EMSCRIPTEN_KEEPALIVE const float* ff_web_audio_mix(ff::WebAudio* audio, int frames) {
+EMSCRIPTEN_KEEPALIVE const float* ff_web_audio_mix(ff::WebAudioOutput* audio, int frames) {
     return audio->Mix(frames);
 }
 }
@@ -100,44 +98,38 @@ EM_JS(void, ff_web_audio_close, (), {
 
 namespace ff {
 
-std::unique_ptr<WebAudio> WebAudio::Open(std::string& error) {
+std::unique_ptr<WebAudioOutput> WebAudioOutput::Open(std::string& error) {
     const int rate = ff_web_audio_open(kBufferFrames);
     if (rate <= 0) {
         error = "this browser has no Web Audio";
         return nullptr;
     }
-    auto audio = std::make_unique<WebAudio>(Private{}, rate);
-    ff_web_audio_attach(audio.get());
-    return audio;
+    return std::make_unique<WebAudioOutput>(Private{}, rate);
 }
 
-WebAudio::WebAudio(Private, int sampleRate)
-    : mixer_(sampleRate), buffer_(static_cast<size_t>(2 * kBufferFrames), 0.0f) {}
+WebAudioOutput::WebAudioOutput(Private, int sampleRate)
+    : sampleRate_(sampleRate), buffer_(static_cast<size_t>(2 * kBufferFrames), 0.0f) {}
 
-WebAudio::~WebAudio() {
+WebAudioOutput::~WebAudioOutput() {
     ff_web_audio_close();
 }
 
-void WebAudio::Advance(double seconds) {
-    if (ff_web_audio_running() != 0) {
-        pendingFrames_ = 0.0;
-        return;
-    }
-    pendingFrames_ += seconds * mixer_.OutputRate();
-    const double whole = std::floor(pendingFrames_);
-    if (whole >= 1.0) {
-        mixer_.Skip(static_cast<int64_t>(whole));
-        pendingFrames_ -= whole;
-    }
+void WebAudioOutput::Attach(MixerAudio& mixer) {
+    mixer_ = &mixer;
+    ff_web_audio_attach(this);
 }
 
-void WebAudio::SetPaused(bool paused) {
+void WebAudioOutput::Advance(double seconds) {
+    if (mixer_ && ff_web_audio_running() == 0) mixer_->Advance(seconds);
+}
+
+void WebAudioOutput::SetPaused(bool paused) {
     ff_web_audio_pause(paused ? 1 : 0);
 }
 
-const float* WebAudio::Mix(int frames) {
+const float* WebAudioOutput::Mix(int frames) {
     if (frames * 2 > static_cast<int>(buffer_.size())) buffer_.resize(static_cast<size_t>(frames * 2));
-    mixer_.Mix(buffer_.data(), frames);
+    mixer_->Render(buffer_.data(), frames);
     return buffer_.data();
 }
 
