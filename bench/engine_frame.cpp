@@ -51,12 +51,13 @@ class Pulse : public Component {
   public:
     Signal<int> pulsed;
     int heard = 0;
+    Connection first, second;
     void Hear(int v) { heard += v; }
 
   protected:
     void BeforeFirstFrame() override {
-        pulsed.Subscribe(this, &Pulse::Hear);
-        pulsed.Subscribe(this, &Pulse::Hear);
+        first = pulsed.Subscribe(this, &Pulse::Hear);
+        second = pulsed.Subscribe(this, &Pulse::Hear);
         StartSequence(Beat());
         StartSequence(Slow());
     }

@@ -46,6 +46,7 @@ class HitCount : public Component {
   public:
     int hits = 0;
     void OnHit(Body&, int32_t, Vec3) { ++hits; }
+    Connection connection;
 };
 
 struct Arena {
@@ -64,7 +65,8 @@ struct Arena {
         enemyHealth = enemy->GetComponent<HealthComponent>();
         enemyHealth->SetStartHealth(1000000);
         counter = &world->CreateObject("Count").AddComponent<HitCount>();
-        enemy->GetComponent<Body>()->TakeHitHandler.Subscribe(counter, &HitCount::OnHit);
+        counter->connection =
+            enemy->GetComponent<Body>()->TakeHitHandler.Subscribe(counter, &HitCount::OnHit);
         world.Step(1.0f / 60.0f);
         return true;
     }

@@ -48,7 +48,7 @@ ISpecialAttack* ShpereAI::SpecialAttack() const {
 }
 
 void ShpereAI::WhenCreated() {
-    if (body) body->TakeHitHandler.Subscribe(this, &ShpereAI::OnHitTaken);
+    if (body) hitConnection = body->TakeHitHandler.Subscribe(this, &ShpereAI::OnHitTaken);
     for (const auto& c : GetObject().Components()) {
         if (dynamic_cast<ISpecialAttack*>(c.get())) {
             specialAttack = c.get();
@@ -63,10 +63,6 @@ void ShpereAI::BeforeFirstFrame() {
 
 void ShpereAI::WhenInactive() {
     if (ISpecialAttack* attack = SpecialAttack()) attack->StopAttack();
-}
-
-void ShpereAI::WhenDestroyed() {
-    if (body) body->TakeHitHandler.Unsubscribe(this, &ShpereAI::OnHitTaken);
 }
 
 Sequence ShpereAI::StartUp() {

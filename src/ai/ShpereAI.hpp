@@ -40,7 +40,6 @@ class ShpereAI : public Component {
     void BeforeFirstFrame() override;
     void EveryFrame() override;
     void WhenInactive() override;
-    void WhenDestroyed() override;
 
   private:
     Sequence StartUp();
@@ -76,6 +75,7 @@ class ShpereAI : public Component {
     Ref<Component> specialAttack;
     bool isPaused = false;
     bool specialFlag = false;
+    Connection hitConnection;
 };
 
 }  // namespace ff

@@ -4,7 +4,6 @@
 #include "platform/log/Log.hpp"
 #include "platform/random/Random.hpp"
 #include "platform/scene/SceneObject.hpp"
-#include "presentation/AudioManager.hpp"
 
 namespace ff {
 
@@ -50,16 +49,13 @@ void HealthComponent::TakeHit(int32_t dmg) {
     if (dmg >= 1) {
         time = dmgDelay;
         isDefended = true;
-        const int n = GetRandom().Range(1, 4);
-        if (AudioManager* audio = AudioManager::instance.Get()) {
-            char name[] = "Hit0";
-            name[3] = static_cast<char>('0' + n);
-            audio->Play(name);
-        }
+        // Drawn with or without a listener, so the random sequence stays the same.
+        const int32_t n = GetRandom().Range(1, 4);
+        if (HitSoundHandler.HasSubscribers(GetWorld())) HitSoundHandler.Raise(GetWorld(), n);
     }
     if (health <= 0) {
         deathEvent.Raise();
-        DeathHandler.Raise(GetObject());
+        DeathHandler.Raise(GetWorld(), GetObject());
     }
 }
 

@@ -12,7 +12,7 @@ void Coin::Describe(TypeBuilder<Coin>& type) {
 FF_REGISTER_COMPONENT(Coin)
 
 void Coin::Collect(SceneObject&) {
-    if (PickCoinHandler.HasSubscribers()) PickCoinHandler.Raise(value);
+    if (PickCoinHandler.HasSubscribers(GetWorld())) PickCoinHandler.Raise(GetWorld(), value);
     GetWorld().Destroy(GetObject());
 }
 

@@ -6,7 +6,7 @@
 
 #include "economy/ICollectable.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/signal/Signal.hpp"
+#include "platform/signal/WorldSignal.hpp"
 
 namespace ff {
 
@@ -14,7 +14,7 @@ class Coin : public Component, public ICollectable {
   public:
     static void Describe(TypeBuilder<Coin>& type);
 
-    static inline Signal<int32_t> PickCoinHandler;  // shared by every coin: the coin's value
+    static inline WorldSignal<int32_t> PickCoinHandler;  // shared by the coins of a world: the coin's value
 
     int32_t value = 0;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/LevelEvents.hpp"
+#include "common/ProgressKeys.hpp"
 #include "economy/Coin.hpp"
-#include "flow/LevelController.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -34,17 +34,13 @@ int32_t CoinsManager::MultipliedCoins() const {
 void CoinsManager::BeforeFirstFrame() {
     allCoins = GetWorld().GetStore().GetInt(ProgressKeys::Coins);
     isMultiplied = false;
-    Coin::PickCoinHandler.Subscribe(this, &CoinsManager::OnCoinCollected);
-    LevelController::LevelStartedHandler.Subscribe(this, &CoinsManager::OnLevelStarted);
-    LevelController::LevelFailedHandler.Subscribe(this, &CoinsManager::OnLevelFailed);
-    LevelController::LevelFinishedHandler.Subscribe(this, &CoinsManager::OnLevelFinished);
-}
-
-void CoinsManager::WhenDestroyed() {
-    Coin::PickCoinHandler.Unsubscribe(this, &CoinsManager::OnCoinCollected);
-    LevelController::LevelStartedHandler.Unsubscribe(this, &CoinsManager::OnLevelStarted);
-    LevelController::LevelFailedHandler.Unsubscribe(this, &CoinsManager::OnLevelFailed);
-    LevelController::LevelFinishedHandler.Unsubscribe(this, &CoinsManager::OnLevelFinished);
+    coinConnection = Coin::PickCoinHandler.Subscribe(GetWorld(), this, &CoinsManager::OnCoinCollected);
+    levelStartedConnection =
+        LevelEvents::LevelStartedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelStarted);
+    levelFailedConnection =
+        LevelEvents::LevelFailedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelFailed);
+    levelFinishedConnection =
+        LevelEvents::LevelFinishedHandler.Subscribe(GetWorld(), this, &CoinsManager::OnLevelFinished);
 }
 
 void CoinsManager::OnMultiplierPicked(float value) {

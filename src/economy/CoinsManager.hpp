@@ -2,13 +2,14 @@
 // The coin tally of a walking level: counts the coins picked in the level
 // (one per coin, whatever its value), forgets them when the level is lost
 // and adds them to the saved total "Coins" when it is won. It listens to
-// Coin.PickCoinHandler and to the level controller's start, loss and win.
+// Coin.PickCoinHandler and to a level's start, loss and win (LevelEvents).
 // A multiplier (the first one picked in a level) only feeds MultipliedCoins,
 // never the saved total.
 
 #include <cstdint>
 
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -32,7 +33,6 @@ class CoinsManager : public Component {
 
   protected:
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void OnMultiplierPicked(float value);
@@ -45,6 +45,10 @@ class CoinsManager : public Component {
     int32_t coinsOnLevel = 0;
     bool isMultiplied = false;
     float multiplier = 0.0f;
+    Connection coinConnection;
+    Connection levelStartedConnection;
+    Connection levelFailedConnection;
+    Connection levelFinishedConnection;
 };
 
 }  // namespace ff

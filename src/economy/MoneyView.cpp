@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/ProgressKeys.hpp"
 #include "economy/Shop.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -17,13 +17,9 @@ void MoneyView::Describe(TypeBuilder<MoneyView>& type) {
 FF_REGISTER_COMPONENT(MoneyView)
 
 void MoneyView::BeforeFirstFrame() {
-    Shop::UpgradeHandler.Subscribe(this, &MoneyView::UpdateMoney);
+    upgradeConnection = Shop::UpgradeHandler.Subscribe(GetWorld(), this, &MoneyView::UpdateMoney);
     textField = GetObject().GetComponent<TextLabel>();
     SetMoney(GetWorld().GetStore().GetInt(ProgressKeys::Money));
-}
-
-void MoneyView::WhenDestroyed() {
-    Shop::UpgradeHandler.Unsubscribe(this, &MoneyView::UpdateMoney);
 }
 
 void MoneyView::SetMoney(int32_t money) {

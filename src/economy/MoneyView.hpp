@@ -8,6 +8,7 @@
 #include "economy/ShopEvent.hpp"
 #include "economy/UpradableValue.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -21,12 +22,12 @@ class MoneyView : public Component {
 
   protected:
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void UpdateMoney(UpradableValue value, ShopEvent outcome);
 
     Ref<TextLabel> textField;  // the label on its own object
+    Connection upgradeConnection;
 };
 
 }  // namespace ff

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/ProgressKeys.hpp"
 #include "economy/ShopView.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 
@@ -84,12 +84,14 @@ void Shop::Upgrade(UpradableValue value) {
 
     if (level >= currentPriceList.size()) {
         GetLog().Error(name + " cant be upgraded - Max Level ");
-        if (UpgradeHandler.HasSubscribers()) UpgradeHandler.Raise(value, ShopEvent::MaxLevel);
+        if (UpgradeHandler.HasSubscribers(GetWorld()))
+            UpgradeHandler.Raise(GetWorld(), value, ShopEvent::MaxLevel);
         return;
     }
     if (money < currentPriceList[level]) {
         GetLog().Error(name + " cant be upgraded - NO MONEY ");
-        if (UpgradeHandler.HasSubscribers()) UpgradeHandler.Raise(value, ShopEvent::NoMoney);
+        if (UpgradeHandler.HasSubscribers(GetWorld()))
+            UpgradeHandler.Raise(GetWorld(), value, ShopEvent::NoMoney);
         return;
     }
     money -= currentPriceList[level];
@@ -97,7 +99,8 @@ void Shop::Upgrade(UpradableValue value) {
     curVariable += 1;
     store.SetInt(name, curVariable);
     GetLog().Error(name + " was upgraded to " + std::to_string(curVariable) + " lvl");
-    if (UpgradeHandler.HasSubscribers()) UpgradeHandler.Raise(value, ShopEvent::Success);
+    if (UpgradeHandler.HasSubscribers(GetWorld()))
+        UpgradeHandler.Raise(GetWorld(), value, ShopEvent::Success);
     if (shopView) shopView->UpdateValues();
 }
 

@@ -14,7 +14,7 @@
 #include "economy/ShopEvent.hpp"
 #include "economy/UpradableValue.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/signal/Signal.hpp"
+#include "platform/signal/WorldSignal.hpp"
 
 namespace ff {
 
@@ -24,7 +24,7 @@ class Shop : public Component {
   public:
     static void Describe(TypeBuilder<Shop>& type);
 
-    static inline Signal<UpradableValue, ShopEvent> UpgradeHandler;  // shared by every shop
+    static inline WorldSignal<UpradableValue, ShopEvent> UpgradeHandler;  // shared by the shops of a world
 
     std::vector<int32_t> healthPrice;
     std::vector<int32_t> speedPrice;

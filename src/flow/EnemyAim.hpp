@@ -3,7 +3,7 @@
 // current one (an initializable of the walking level's enemy switcher), so
 // a press throws the fist on that enemy's side, as in a round.
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/scene/Component.hpp"
 
 namespace ff {

@@ -1,8 +1,8 @@
 #include "flow/EnemySwitcher.hpp"
 
 #include "ai/ShpereAI.hpp"
+#include "common/IInitializable.hpp"
 #include "flow/EnemyTrigger.hpp"
-#include "flow/IInitializable.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/SceneObject.hpp"
 
@@ -15,12 +15,13 @@ void EnemySwitcher::Describe(TypeBuilder<EnemySwitcher>& type) {
 FF_REGISTER_COMPONENT(EnemySwitcher)
 
 void EnemySwitcher::WhenCreated() {
-    EnemyTrigger::TouchTriggerHandler.Subscribe(this, &EnemySwitcher::SwitchEnemy);
+    triggerConnection =
+        EnemyTrigger::TouchTriggerHandler.Subscribe(GetWorld(), this, &EnemySwitcher::SwitchEnemy);
 }
 
 // It does not subscribe again if it becomes active later.
 void EnemySwitcher::WhenInactive() {
-    EnemyTrigger::TouchTriggerHandler.Unsubscribe(this, &EnemySwitcher::SwitchEnemy);
+    triggerConnection.Reset();
 }
 
 void EnemySwitcher::SwitchEnemy(SceneObject& enemy) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -19,6 +20,7 @@ class EnemySwitcher : public Component {
 
   private:
     std::vector<Ref<Component>> initializables;
+    Connection triggerConnection;
 };
 
 }  // namespace ff

@@ -12,7 +12,8 @@ FF_REGISTER_COMPONENT(EnemyTrigger)
 
 void EnemyTrigger::WhenTriggerEntered(SceneObject& other) {
     if (other.tag != "Player") return;
-    if (enemy && TouchTriggerHandler.HasSubscribers()) TouchTriggerHandler.Raise(*enemy);
+    if (enemy && TouchTriggerHandler.HasSubscribers(GetWorld()))
+        TouchTriggerHandler.Raise(GetWorld(), *enemy);
     GetWorld().Destroy(GetObject());
 }
 

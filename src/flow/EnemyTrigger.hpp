@@ -3,14 +3,14 @@
 // walks into it, it announces its enemy and removes itself.
 
 #include "platform/scene/Component.hpp"
-#include "platform/signal/Signal.hpp"
+#include "platform/signal/WorldSignal.hpp"
 
 namespace ff {
 
 class EnemyTrigger : public Component {
   public:
     static void Describe(TypeBuilder<EnemyTrigger>& type);
-    static inline Signal<SceneObject&> TouchTriggerHandler;
+    static inline WorldSignal<SceneObject&> TouchTriggerHandler;
 
   protected:
     void WhenTriggerEntered(SceneObject& other) override;

@@ -6,8 +6,9 @@
 #include "ai/ShpereAI.hpp"
 #include "combat/Body.hpp"
 #include "combat/HealthComponent.hpp"
+#include "common/LevelEvents.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/EnemyTrigger.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "flow/ScoreView.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/data/TypeRegistry.hpp"
@@ -31,15 +32,12 @@ void LevelController::Describe(TypeBuilder<LevelController>& type) {
 FF_REGISTER_COMPONENT(LevelController)
 
 void LevelController::WhenActive() {
-    HealthComponent::DeathHandler.Subscribe(this, &LevelController::OnEnemyDeath);
-    EnemyTrigger::TouchTriggerHandler.Subscribe(this, &LevelController::OnEnemyTrigger);
+    deathConnection =
+        HealthComponent::DeathHandler.Subscribe(GetWorld(), this, &LevelController::OnEnemyDeath);
+    triggerConnection =
+        EnemyTrigger::TouchTriggerHandler.Subscribe(GetWorld(), this, &LevelController::OnEnemyTrigger);
     if (player) walkingComponent = player->GetObject().GetComponent<Walking>();
     GetWorld().GetTime().SetTimeScale(0.0f);  // waits for StartLevel
-}
-
-void LevelController::WhenDestroyed() {
-    EnemyTrigger::TouchTriggerHandler.Unsubscribe(this, &LevelController::OnEnemyTrigger);
-    HealthComponent::DeathHandler.Unsubscribe(this, &LevelController::OnEnemyDeath);
 }
 
 int32_t LevelController::Level() {
@@ -54,7 +52,8 @@ void LevelController::StartLevel() {
     if (player) player->ResetGame();
     GetWorld().GetTime().SetTimeScale(1.0f);
     indx = 0;
-    if (LevelStartedHandler.HasSubscribers()) LevelStartedHandler.Raise(GetNode());
+    if (LevelEvents::LevelStartedHandler.HasSubscribers(GetWorld()))
+        LevelEvents::LevelStartedHandler.Raise(GetWorld(), GetNode());
     NextEnemy();
 }
 
@@ -112,7 +111,8 @@ Sequence LevelController::Losing() {
     const int32_t level = Level();
     GetWorld().GetAnalytics().LevelFailed(level);
     GetLog().Info("LevelFailed event, " + std::to_string(level));
-    if (LevelFailedHandler.HasSubscribers()) LevelFailedHandler.Raise();
+    if (LevelEvents::LevelFailedHandler.HasSubscribers(GetWorld()))
+        LevelEvents::LevelFailedHandler.Raise(GetWorld());
     if (window) window->ShowWindow(false, 0, DamageScore(), 0);
 }
 
@@ -124,7 +124,8 @@ Sequence LevelController::Winning() {
     GetWorld().GetStore().SetInt(ProgressKeys::LevelsComplete, level);
     GetWorld().GetAnalytics().LevelComplete(level);
     GetLog().Info("LevelComplete event, " + std::to_string(level));
-    if (LevelFinishedHandler.HasSubscribers()) LevelFinishedHandler.Raise();
+    if (LevelEvents::LevelFinishedHandler.HasSubscribers(GetWorld()))
+        LevelEvents::LevelFinishedHandler.Raise(GetWorld());
 }
 
 }  // namespace ff

@@ -9,15 +9,14 @@
 // time bonus. Start, loss and win are reported to the analytics kit with
 // the level stored "LevelsComplete" + 1; a win stores that level.
 //
-// The static signals tell the coin tally when a level starts, is lost and is
-// won (raised when the result is shown, so coins still flying count).
+// Start, loss and win are also raised as LevelEvents, for the coin tally.
 
 #include <cstdint>
 #include <vector>
 
 #include "flow/Enemy.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/signal/Signal.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -28,10 +27,6 @@ class WinWindow;
 class LevelController : public Component {
   public:
     static void Describe(TypeBuilder<LevelController>& type);
-
-    static inline Signal<Node&> LevelStartedHandler;  // the controller's node
-    static inline Signal<> LevelFailedHandler;
-    static inline Signal<> LevelFinishedHandler;
 
     Ref<Player> player;
     Ref<WinWindow> winMessage;  // looked up in the scene when unset
@@ -47,7 +42,6 @@ class LevelController : public Component {
 
   protected:
     void WhenActive() override;
-    void WhenDestroyed() override;
 
   private:
     void Win();
@@ -64,6 +58,8 @@ class LevelController : public Component {
     Ref<Walking> walkingComponent;
     int32_t rewardForEnemies = 0;
     bool isFinished = false;
+    Connection deathConnection;  // (re)made at each activation, so never doubled
+    Connection triggerConnection;
 };
 
 }  // namespace ff

@@ -13,7 +13,7 @@ FF_REGISTER_COMPONENT(RestartButton)
 
 void RestartButton::WhenCreated() {
     button = GetObject().GetComponent<ButtonWidget>();
-    if (button) button->onClick.AddListener(this, &RestartButton::Restart);
+    if (button) clickConnection = button->onClick.AddListener(this, &RestartButton::Restart);
 }
 
 void RestartButton::Restart() {

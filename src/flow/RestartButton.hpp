@@ -3,6 +3,7 @@
 // progress stays as it is).
 
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -20,6 +21,7 @@ class RestartButton : public Component {
     void Restart();
 
     Ref<ButtonWidget> button;
+    Connection clickConnection;
 };
 
 }  // namespace ff

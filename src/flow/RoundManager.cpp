@@ -5,8 +5,8 @@
 #include "ai/AIConfig.hpp"
 #include "ai/ShpereAI.hpp"
 #include "combat/Body.hpp"
+#include "common/ProgressKeys.hpp"
 #include "economy/MoneyView.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "flow/Timer.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/core/MathHelpers.hpp"
@@ -103,10 +103,8 @@ Sequence RoundManager::StartUp() {
     // Two frames, so every other component of the scene has had its first frame.
     co_await NextFrame();
     co_await NextFrame();
-    if (WinWindow* window = Window()) {
-        window->WindowClosedHandler.Subscribe(this, &RoundManager::OnWinWindowClosed);
-        subscribedWindow = window;
-    }
+    if (WinWindow* window = Window())
+        windowConnection = window->WindowClosedHandler.Subscribe(this, &RoundManager::OnWinWindowClosed);
     ProgressStore& store = GetWorld().GetStore();
     if (store.GetInt(ProgressKeys::Tutorial) != 1) SelectTutorial();
     // Even in the tutorial round the label ends up with the level's opponent.
@@ -236,17 +234,8 @@ void RoundManager::SetNextPlayerPoint() {
 
 void RoundManager::Initialize(SceneObject& obj) {
     enemy = obj.GetComponent<ShpereAI>();
-    // An earlier opponent's subscription stays.
     if (Body* body = obj.GetComponent<Body>())
-        body->TakeHitHandler.Subscribe(this, &RoundManager::OnEnemyTakeHit);
-}
-
-void RoundManager::WhenDestroyed() {
-    if (enemy)
-        if (Body* body = enemy->GetObject().GetComponent<Body>())
-            body->TakeHitHandler.Unsubscribe(this, &RoundManager::OnEnemyTakeHit);
-    if (subscribedWindow)
-        subscribedWindow->WindowClosedHandler.Unsubscribe(this, &RoundManager::OnWinWindowClosed);
+        enemyConnections.Add(body->TakeHitHandler.Subscribe(this, &RoundManager::OnEnemyTakeHit));
 }
 
 }  // namespace ff

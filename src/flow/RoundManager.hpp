@@ -12,8 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/scene/NodeRef.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -71,7 +72,6 @@ class RoundManager : public Component, public IInitializable {
     void WhenActive() override;
     void BeforeFirstFrame() override;
     void EveryFrame() override;
-    void WhenDestroyed() override;
 
   private:
     Sequence StartUp();
@@ -90,7 +90,8 @@ class RoundManager : public Component, public IInitializable {
     int32_t money = 0;
     int32_t score = 0;
     bool isRound = false;
-    Ref<WinWindow> subscribedWindow;
+    Connection windowConnection;
+    ConnectionList enemyConnections;  // an earlier opponent's subscription stays
 };
 
 }  // namespace ff

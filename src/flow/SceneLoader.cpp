@@ -1,6 +1,6 @@
 #include "flow/SceneLoader.hpp"
 
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "platform/core/MathHelpers.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"

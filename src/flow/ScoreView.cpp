@@ -22,12 +22,7 @@ FF_REGISTER_COMPONENT(ScoreView)
 
 void ScoreView::BeforeFirstFrame() {
     scoreTextField = GetObject().GetComponent<TextLabel>();
-    Coin::PickCoinHandler.Subscribe(this, &ScoreView::Add);
-}
-
-void ScoreView::WhenDestroyed() {
-    if (currentEnemy) currentEnemy->TakeHitHandler.Unsubscribe(this, &ScoreView::OnEnemyTakeHit);
-    Coin::PickCoinHandler.Unsubscribe(this, &ScoreView::Add);
+    coinConnection = Coin::PickCoinHandler.Subscribe(GetWorld(), this, &ScoreView::Add);
 }
 
 void ScoreView::SetScore(int32_t value) {
@@ -40,9 +35,10 @@ void ScoreView::Add(int32_t value) {
 }
 
 void ScoreView::Initialize(SceneObject& obj) {
-    if (currentEnemy) currentEnemy->TakeHitHandler.Unsubscribe(this, &ScoreView::OnEnemyTakeHit);
+    enemyConnection.Reset();
     currentEnemy = obj.GetComponent<Body>();
-    if (currentEnemy) currentEnemy->TakeHitHandler.Subscribe(this, &ScoreView::OnEnemyTakeHit);
+    if (currentEnemy)
+        enemyConnection = currentEnemy->TakeHitHandler.Subscribe(this, &ScoreView::OnEnemyTakeHit);
 }
 
 void ScoreView::OnEnemyTakeHit(Body&, int32_t dmg, Vec3) {

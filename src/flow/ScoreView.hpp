@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -30,7 +31,6 @@ class ScoreView : public Component, public IInitializable {
 
   protected:
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void OnEnemyTakeHit(Body& body, int32_t dmg, Vec3 point);
@@ -38,6 +38,8 @@ class ScoreView : public Component, public IInitializable {
     Ref<TextLabel> scoreTextField;
     Ref<Body> currentEnemy;
     int32_t score = 0;
+    Connection coinConnection;
+    Connection enemyConnection;  // moves to each new enemy
 };
 
 }  // namespace ff

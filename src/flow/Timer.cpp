@@ -45,7 +45,7 @@ void Timer::EveryFrame() {
         timeToCheck = 0.0f;
     }
     if (time > static_cast<float>(interval)) {
-        if (TimeOverHandler.HasSubscribers()) TimeOverHandler.Raise();
+        if (TimeOverHandler.HasSubscribers(GetWorld())) TimeOverHandler.Raise(GetWorld());
         isStarted = false;
         ShowTime();
     }

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/scene/Component.hpp"
-#include "platform/signal/Signal.hpp"
+#include "platform/signal/WorldSignal.hpp"
 
 namespace ff {
 
@@ -18,7 +18,8 @@ class Timer : public Component {
   public:
     static void Describe(TypeBuilder<Timer>& type);
 
-    static inline Signal<> TimeOverHandler;  // shared by every timer; nobody in the game listens
+    static inline WorldSignal<>
+        TimeOverHandler;  // shared by the timers of a world; nobody in the game listens
     static constexpr float checkInterval = 1.0f;
 
     // Neither the counted time nor the label is reset: one countdown per object life.

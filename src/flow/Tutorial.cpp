@@ -29,7 +29,8 @@ void Tutorial::Describe(TypeBuilder<Tutorial>& type) {
 FF_REGISTER_COMPONENT(Tutorial)
 
 void Tutorial::BeforeFirstFrame() {
-    if (handsButton) handsButton->PointerDownHandler.Subscribe(this, &Tutorial::OnPointerDown);
+    if (handsButton)
+        pointerDownConnection = handsButton->PointerDownHandler.Subscribe(this, &Tutorial::OnPointerDown);
     currentStep = 0;
     enemyTakeHitCount = 0;
     ShowStep(0);
@@ -40,20 +41,21 @@ void Tutorial::EveryFrame() {
     if (Distance(playerTransform->WorldPosition(), playerHomePoint->WorldPosition()) <= kMoveDistance) return;
     currentStep = 1;
     ShowStep(1);
-    if (handsButton) handsButton->PointerUpHandler.Subscribe(this, &Tutorial::OnPointerUp);
+    if (handsButton)
+        pointerUpConnection = handsButton->PointerUpHandler.Subscribe(this, &Tutorial::OnPointerUp);
 }
 
 void Tutorial::OnPointerUp() {
     if (currentStep != 1) return;
     currentStep = 2;
     ShowStep(2);
-    if (enemy) enemy->TakeHitHandler.Subscribe(this, &Tutorial::EnemyOnTake);
+    if (enemy) enemyHitConnection = enemy->TakeHitHandler.Subscribe(this, &Tutorial::EnemyOnTake);
 }
 
 void Tutorial::EnemyOnTake(Body&, int32_t, Vec3) {
     ++enemyTakeHitCount;
     if (enemyTakeHitCount < kHitsToWin) return;
-    // Later hits come here again: the subscription stays until the scene goes.
+    // Later hits come here again: the subscription stays until the tutorial goes.
     ++currentStep;
     ShowStep(currentStep);
     if (RoundManager* round = GetWorld().FindFirst<RoundManager>()) round->TutorialWin();
@@ -71,14 +73,6 @@ void Tutorial::ShowStep(int32_t step) {
 void Tutorial::Hide() {
     for (const Ref<SceneObject>& panel : steps)
         if (panel) panel->SetActive(false);
-}
-
-void Tutorial::WhenDestroyed() {
-    if (handsButton) {
-        handsButton->PointerDownHandler.Unsubscribe(this, &Tutorial::OnPointerDown);
-        handsButton->PointerUpHandler.Unsubscribe(this, &Tutorial::OnPointerUp);
-    }
-    if (enemy) enemy->TakeHitHandler.Unsubscribe(this, &Tutorial::EnemyOnTake);
 }
 
 }  // namespace ff

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/scene/NodeRef.hpp"
-#include "platform/signal/Signal.hpp"
+#include "platform/signal/WorldSignal.hpp"
 
 namespace ff {
 
@@ -20,7 +20,7 @@ class Tutorial : public Component {
   public:
     static void Describe(TypeBuilder<Tutorial>& type);
 
-    static inline Signal<> InputBlockerHandler;  // offered to listeners; nothing raises it
+    static inline WorldSignal<> InputBlockerHandler;  // offered to listeners; nothing raises it
 
     std::vector<Ref<SceneObject>> steps;  // the panels in step order
     Ref<HandsButton> handsButton;
@@ -38,7 +38,6 @@ class Tutorial : public Component {
   protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void OnPointerDown() {}
@@ -47,6 +46,9 @@ class Tutorial : public Component {
 
     int32_t currentStep = 0;
     int32_t enemyTakeHitCount = 0;
+    Connection pointerDownConnection;
+    Connection pointerUpConnection;
+    Connection enemyHitConnection;  // stays once made: every later hit comes again
 };
 
 }  // namespace ff

@@ -12,11 +12,8 @@ void WinHandlerComponent::Describe(TypeBuilder<WinHandlerComponent>& type) {
 FF_REGISTER_COMPONENT(WinHandlerComponent)
 
 void WinHandlerComponent::WhenCreated() {
-    HealthComponent::DeathHandler.Subscribe(this, &WinHandlerComponent::OnEnemyDeath);
-}
-
-void WinHandlerComponent::WhenDestroyed() {
-    HealthComponent::DeathHandler.Unsubscribe(this, &WinHandlerComponent::OnEnemyDeath);
+    deathConnection =
+        HealthComponent::DeathHandler.Subscribe(GetWorld(), this, &WinHandlerComponent::OnEnemyDeath);
 }
 
 void WinHandlerComponent::OnEnemyDeath(SceneObject& obj) {

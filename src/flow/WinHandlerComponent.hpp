@@ -15,10 +15,11 @@ class WinHandlerComponent : public Component {
 
   protected:
     void WhenCreated() override;
-    void WhenDestroyed() override;
 
   private:
     void OnEnemyDeath(SceneObject& obj);
+
+    Connection deathConnection;
 };
 
 }  // namespace ff

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/RunningNumbers.hpp"
 #include "platform/animation/AnimationDriver.hpp"
 #include "platform/data/TypeRegistry.hpp"

@@ -14,11 +14,7 @@ FF_REGISTER_COMPONENT(BoosterView)
 
 void BoosterView::BeforeFirstFrame() {
     fist = GetObject().GetComponent<ShpereFist>();
-    if (fist) fist->BoosterHandler.Subscribe(this, &BoosterView::EnableView);
-}
-
-void BoosterView::WhenDestroyed() {
-    if (fist) fist->BoosterHandler.Unsubscribe(this, &BoosterView::EnableView);
+    if (fist) boosterConnection = fist->BoosterHandler.Subscribe(this, &BoosterView::EnableView);
 }
 
 void BoosterView::EnableView(bool enabled) {

@@ -3,6 +3,7 @@
 // overlapping boosts the first one to end hides it).
 
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -18,10 +19,10 @@ class BoosterView : public Component {
 
   protected:
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     Ref<ShpereFist> fist;
+    Connection boosterConnection;
 };
 
 }  // namespace ff

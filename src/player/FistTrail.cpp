@@ -15,12 +15,8 @@ FF_REGISTER_COMPONENT(FistTrail)
 
 void FistTrail::BeforeFirstFrame() {
     fist = GetObject().GetComponent<ShpereFist>();
-    if (fist) fist->PunchHandler.Subscribe(this, &FistTrail::OnPunch);
+    if (fist) punchConnection = fist->PunchHandler.Subscribe(this, &FistTrail::OnPunch);
     trail = GetObject().GetComponentInChildren<TrailView>();
-}
-
-void FistTrail::WhenDestroyed() {
-    if (fist) fist->PunchHandler.Unsubscribe(this, &FistTrail::OnPunch);
 }
 
 void FistTrail::OnPunch() {

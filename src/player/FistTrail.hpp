@@ -3,6 +3,7 @@
 // (each punch switches it off again at its own end; runs are not merged).
 
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -18,13 +19,13 @@ class FistTrail : public Component {
 
   protected:
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void OnPunch();
     Sequence EnableTrail();
 
     Ref<ShpereFist> fist;
+    Connection punchConnection;
 };
 
 }  // namespace ff

@@ -5,7 +5,7 @@
 #include "combat/Body.hpp"
 #include "combat/HealthComponent.hpp"
 #include "combat/ShpereFist.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/World.hpp"
@@ -42,11 +42,7 @@ void Player::WhenActive() {
 
 void Player::BeforeFirstFrame() {
     ResetGame();
-    if (body) body->TakeHitHandler.Subscribe(this, &Player::OnHitTaken);
-}
-
-void Player::WhenDestroyed() {
-    if (body) body->TakeHitHandler.Unsubscribe(this, &Player::OnHitTaken);
+    if (body) hitConnection = body->TakeHitHandler.Subscribe(this, &Player::OnHitTaken);
 }
 
 int32_t Player::ReadLevel(std::string_view key) {

@@ -53,7 +53,6 @@ class Player : public Component {
   protected:
     void WhenActive() override;
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void OnHitTaken(Body& hitBody, int32_t dmg, Vec3 screenPoint);
@@ -66,6 +65,7 @@ class Player : public Component {
     int32_t healthLvl = 0;
     int32_t speedLvl = 0;
     int32_t forceLvl = 0;
+    Connection hitConnection;
 };
 
 }  // namespace ff

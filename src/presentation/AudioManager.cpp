@@ -1,5 +1,6 @@
 #include "presentation/AudioManager.hpp"
 
+#include "combat/HealthComponent.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
 
@@ -24,6 +25,8 @@ void AudioManager::WhenCreated() {
     }
     instance = this;
     GetWorld().KeepAcrossLoads(GetObject());
+    hitSoundConnection =
+        HealthComponent::HitSoundHandler.Subscribe(GetWorld(), this, &AudioManager::PlayHitSound);
     for (Sound& sound : sounds) {
         auto& channel = GetObject().AddComponent<AudioChannel>();
         sound.source = &channel;
@@ -32,6 +35,12 @@ void AudioManager::WhenCreated() {
         channel.SetPitch(sound.pitch);
         channel.SetLoop(sound.loop);
     }
+}
+
+void AudioManager::PlayHitSound(int32_t n) {
+    char name[] = "Hit0";
+    name[3] = static_cast<char>('0' + n);
+    Play(name);
 }
 
 Sound* AudioManager::Find(std::string_view name) {

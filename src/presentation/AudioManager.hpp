@@ -1,7 +1,9 @@
 #pragma once
 // The one audio manager of the run: owns every sound, one channel each, found
 // by name. The first one created survives scene loads; a later one removes
-// itself. Reach it through `instance`, which is empty when none lives.
+// itself. Reach it through `instance`, which is empty when none lives. It
+// plays the hit sound each damaging hit picks (HealthComponent's
+// HitSoundHandler).
 
 #include <optional>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 #include "presentation/Sound.hpp"
 
 namespace ff {
@@ -41,6 +44,9 @@ class AudioManager : public Component {
   private:
     Sound* Find(std::string_view name);
     const Sound* Find(std::string_view name) const;
+    void PlayHitSound(int32_t n);
+
+    Connection hitSoundConnection;
 };
 
 }  // namespace ff

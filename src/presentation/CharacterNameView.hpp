@@ -1,7 +1,7 @@
 #pragma once
 // A label showing the current enemy's name.
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/scene/Component.hpp"
 
 namespace ff {

@@ -24,18 +24,18 @@ FF_REGISTER_COMPONENT(FlyingTextManager)
 
 void FlyingTextManager::BeforeFirstFrame() {
     if (!player) return;
-    player->TakeHitHandler.Subscribe(this, &FlyingTextManager::OnHitTaken);
+    playerHitConnection = player->TakeHitHandler.Subscribe(this, &FlyingTextManager::OnHitTaken);
     if (auto* p = player->GetObject().GetComponent<Player>())
-        p->StunHandler.Subscribe(this, &FlyingTextManager::OnPlayerStunned);
+        playerStunConnection = p->StunHandler.Subscribe(this, &FlyingTextManager::OnPlayerStunned);
 }
 
 // Enemies made current earlier keep producing texts.
 void FlyingTextManager::Init(Body* obj) {
     enemy = obj;
     if (!obj) return;
-    obj->TakeHitHandler.Subscribe(this, &FlyingTextManager::OnHitTaken);
+    enemyConnections.Add(obj->TakeHitHandler.Subscribe(this, &FlyingTextManager::OnHitTaken));
     if (auto* ai = obj->GetObject().GetComponent<ShpereAI>())
-        ai->StunHandler.Subscribe(this, &FlyingTextManager::OnEnemyStunned);
+        enemyConnections.Add(ai->StunHandler.Subscribe(this, &FlyingTextManager::OnEnemyStunned));
 }
 
 void FlyingTextManager::Initialize(SceneObject& obj) {
@@ -63,19 +63,6 @@ void FlyingTextManager::OnPlayerStunned(Vec3 pos) {
 void FlyingTextManager::OnEnemyStunned(Vec3 pos) {
     SceneObject* copy = SpawnText(stunTextTemplate, pos);
     if (auto* text = copy ? copy->GetComponent<StunText>() : nullptr) text->SetTextColor(enemyPlayerColor);
-}
-
-void FlyingTextManager::WhenDestroyed() {
-    if (player) {
-        player->TakeHitHandler.Unsubscribe(this, &FlyingTextManager::OnHitTaken);
-        if (auto* p = player->GetObject().GetComponent<Player>())
-            p->StunHandler.Unsubscribe(this, &FlyingTextManager::OnPlayerStunned);
-    }
-    if (enemy) {
-        enemy->TakeHitHandler.Unsubscribe(this, &FlyingTextManager::OnHitTaken);
-        if (auto* ai = enemy->GetObject().GetComponent<ShpereAI>())
-            ai->StunHandler.Unsubscribe(this, &FlyingTextManager::OnEnemyStunned);
-    }
 }
 
 }  // namespace ff

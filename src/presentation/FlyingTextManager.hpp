@@ -3,10 +3,11 @@
 // the player or an enemy it listens to, and a stun text pops up where a
 // fighter is knocked out. Colours follow who was hurt.
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/core/Rgba.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Template.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -20,7 +21,6 @@ class FlyingTextManager : public Component, public IInitializable {
 
   protected:
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void OnHitTaken(Body& body, int32_t dmg, Vec3 pos);
@@ -34,6 +34,9 @@ class FlyingTextManager : public Component, public IInitializable {
     TemplateRef stunTextTemplate;
     Rgba enemyHitColor;
     Rgba enemyPlayerColor;
+    Connection playerHitConnection;
+    Connection playerStunConnection;
+    ConnectionList enemyConnections;  // every enemy handed over keeps its texts
 };
 
 }  // namespace ff

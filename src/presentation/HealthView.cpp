@@ -22,12 +22,14 @@ void HealthView::BeforeFirstFrame() {
         GetObject().SetActive(false);
         return;
     }
-    healthComponent->HealthChangeHandler.Subscribe(this, &HealthView::UpdateHealth);
+    healthConnections.Add(healthComponent->HealthChangeHandler.Subscribe(this, &HealthView::UpdateHealth));
 }
 
 void HealthView::Initialize(SceneObject& obj) {
     healthComponent = obj.GetComponent<HealthComponent>();
-    if (healthComponent) healthComponent->HealthChangeHandler.Subscribe(this, &HealthView::UpdateHealth);
+    if (healthComponent)
+        healthConnections.Add(
+            healthComponent->HealthChangeHandler.Subscribe(this, &HealthView::UpdateHealth));
     GetObject().SetActive(true);
 }
 
@@ -38,10 +40,6 @@ void HealthView::UpdateHealth(int32_t health) {
         slider->value = start > 0.0f ? static_cast<float>(health) / start : 0.0f;
     }
     if (textField) textField->text = std::to_string(health);
-}
-
-void HealthView::WhenDestroyed() {
-    if (healthComponent) healthComponent->HealthChangeHandler.Unsubscribe(this, &HealthView::UpdateHealth);
 }
 
 }  // namespace ff

@@ -2,8 +2,9 @@
 // A health bar: a slider at health ÷ start health and the number beside it.
 // A bar that follows the current enemy gets its health through Initialize.
 
-#include "flow/IInitializable.hpp"
+#include "common/IInitializable.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 
 namespace ff {
 
@@ -18,7 +19,6 @@ class HealthView : public Component, public IInitializable {
 
   protected:
     void BeforeFirstFrame() override;
-    void WhenDestroyed() override;
 
   private:
     void UpdateHealth(int32_t health);
@@ -26,6 +26,7 @@ class HealthView : public Component, public IInitializable {
     Ref<HealthComponent> healthComponent;
     Ref<SliderWidget> slider;
     Ref<TextLabel> textField;
+    ConnectionList healthConnections;  // an earlier component's stays
 };
 
 }  // namespace ff

@@ -52,7 +52,7 @@ Sequence SmoothStepCamera::SmoothMoveRoutine() {
         co_await NextFrame();
     } while (t < 1.0f);
     smoothMoveRoutine.Reset();
-    if (OnMovementFinished.HasSubscribers()) OnMovementFinished.Raise();
+    if (OnMovementFinished.HasSubscribers(GetWorld())) OnMovementFinished.Raise(GetWorld());
     if (CameraFinishMoveHandler.IsSet()) CameraFinishMoveHandler.Raise();
 }
 

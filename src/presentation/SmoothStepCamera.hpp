@@ -6,7 +6,7 @@
 
 #include "platform/scene/NodeRef.hpp"
 #include "platform/signal/BoundEvent.hpp"
-#include "platform/signal/Signal.hpp"
+#include "platform/signal/WorldSignal.hpp"
 
 namespace ff {
 
@@ -14,8 +14,8 @@ class SmoothStepCamera : public Component {
   public:
     static void Describe(TypeBuilder<SmoothStepCamera>& type);
 
-    BoundEvent CameraFinishMoveHandler;         // the scene's listeners of an arrival
-    static inline Signal<> OnMovementFinished;  // shared by every such camera
+    BoundEvent CameraFinishMoveHandler;              // the scene's listeners of an arrival
+    static inline WorldSignal<> OnMovementFinished;  // shared by the cameras of a world
     float moveTime = 0.5f;
     NodeRef defaultCameraTransform;  // the target of a request without one
 

@@ -27,7 +27,7 @@ void AIFighter::BeforeFirstFrame() {
 Sequence AIFighter::StartUp() {
     fighter = GetObject().GetComponent<Fighter>();
     if (Fighter* f = fighter.Get())
-        f->AnimationEndHandler.Subscribe(this, &AIFighter::OnFighterAnimationEnded);
+        animationEndConnection = f->AnimationEndHandler.Subscribe(this, &AIFighter::OnFighterAnimationEnded);
     co_await WaitSeconds(kStartDelay);
     OpeningPunch();
 }
@@ -71,18 +71,13 @@ void AIFighter::OpeningPunch() {
 }
 
 void AIFighter::NextPunch(std::string_view name) {
-    for (const FighterPunch& punch : fighterPunches) {
+    for (FighterPunch& punch : fighterPunches) {
         if (punch.Name != name) continue;
         if (!punch.Event.empty()) punch.Event[0].Raise();
         isIdle = false;
         return;
     }
     isIdle = true;
-}
-
-void AIFighter::WhenDestroyed() {
-    if (Fighter* f = fighter.Get())
-        f->AnimationEndHandler.Unsubscribe(this, &AIFighter::OnFighterAnimationEnded);
 }
 
 }  // namespace ff

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/Component.hpp"
+#include "platform/signal/Connection.hpp"
 #include "prototype/FighterPunch.hpp"
 #include "prototype/FighterReactions.hpp"
 
@@ -30,7 +31,6 @@ class AIFighter : public Component {
   protected:
     void BeforeFirstFrame() override;
     void EveryFrame() override;
-    void WhenDestroyed() override;
 
   private:
     Sequence StartUp();
@@ -42,6 +42,7 @@ class AIFighter : public Component {
     bool isIdle = false;
     float idleTime = 0.5f;
     float time = 0.0f;
+    Connection animationEndConnection;
 };
 
 }  // namespace ff

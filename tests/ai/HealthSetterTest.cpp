@@ -33,7 +33,7 @@ TEST(HealthSetter, GivesTheHealthTheRecordsStartHealthBeforeTheFirstFrame) {
             << (world.Log().Lines().empty() ? "" : world.Log().Lines()[0].text);
         auto* health = world->FindObject("Fighter")->GetComponent<HealthComponent>();
         HealthLog log;
-        health->HealthChangeHandler.Subscribe(&log, &HealthLog::OnChange);
+        const Connection heard = health->HealthChangeHandler.Subscribe(&log, &HealthLog::OnChange);
         world.Step();
         const int32_t expected =
             withConfig ? world.LoadAsset<AIConfig>("configs/ai/Juggernaut")->StartHealth() : 10;

@@ -199,7 +199,7 @@ TEST(ShpereAIKnockout, AHeavyHitThrowsTheChargingFistStopsAndShowsStars) {
         AiArena a(setup);
         ASSERT_TRUE(a.loaded) << a.FirstLogLine();
         StunRecorder stuns;
-        a.ai->StunHandler.Subscribe(&stuns, &StunRecorder::OnStun);
+        const Connection heard = a.ai->StunHandler.Subscribe(&stuns, &StunRecorder::OnStun);
         ASSERT_TRUE(a.world.RunUntil(
             [&] { return a.Charging() && a.Charging()->ForceChargeProgress() > 0.2f; }, 2.0f));
         ShpereFist* fist = a.Charging();
@@ -243,7 +243,7 @@ TEST(ShpereAIKnockout, ASecondKnockoutRestartsTheStarsTheEventAndTheFullWait) {
     AiArena a(setup);
     ASSERT_TRUE(a.loaded) << a.FirstLogLine();
     StunRecorder stuns;
-    a.ai->StunHandler.Subscribe(&stuns, &StunRecorder::OnStun);
+    const Connection heard = a.ai->StunHandler.Subscribe(&stuns, &StunRecorder::OnStun);
     a.world.Step(kFrame);
     a.body->TakeHitHandler.Raise(*a.body, 10, Vec3{});
     const Vec3 stoppedAt = a.EnemyAt();
@@ -266,7 +266,7 @@ TEST(ShpereAIKnockout, AHitBeforeAnyFistWasChosenThrowsNothingAndStillStuns) {
     AiArena a(setup);
     ASSERT_TRUE(a.loaded) << a.FirstLogLine();
     StunRecorder stuns;
-    a.ai->StunHandler.Subscribe(&stuns, &StunRecorder::OnStun);
+    const Connection heard = a.ai->StunHandler.Subscribe(&stuns, &StunRecorder::OnStun);
     a.world.Step(kFrame);
     const Vec3 rest = a.right->GetNode().WorldPosition();
     a.body->TakeHitHandler.Raise(*a.body, 30, Vec3{});

@@ -54,10 +54,11 @@ TEST(WholeFight, TheTouchControlAgainstTheBrawlerUntilOneFighterFalls) {
     auto* playerHealth = player->GetComponent<HealthComponent>();
     auto* enemyHealth = enemy->GetComponent<HealthComponent>();
     Tally tally{&world.GetWorld()};
-    player->GetComponent<Body>()->TakeHitHandler.Subscribe(&tally, &Tally::OnPlayerStruck);
-    enemy->GetComponent<Body>()->TakeHitHandler.Subscribe(&tally, &Tally::OnOpponentStruck);
-    playerHealth->deathEvent.AddListener(&tally, &Tally::OnPlayerDeath);
-    enemyHealth->deathEvent.AddListener(&tally, &Tally::OnOpponentDeath);
+    const Connection connections[] = {
+        player->GetComponent<Body>()->TakeHitHandler.Subscribe(&tally, &Tally::OnPlayerStruck),
+        enemy->GetComponent<Body>()->TakeHitHandler.Subscribe(&tally, &Tally::OnOpponentStruck),
+        playerHealth->deathEvent.AddListener(&tally, &Tally::OnPlayerDeath),
+        enemyHealth->deathEvent.AddListener(&tally, &Tally::OnOpponentDeath)};
 
     // Screen points of the punch area (the lower half of a 1080 × 1920 screen,
     // pixels from the bottom-left): full charges, a short one and a tap.

@@ -59,6 +59,7 @@ class HitCounter : public Component {
   public:
     std::vector<int32_t> hits;
     void OnHit(Body&, int32_t dmg, Vec3) { hits.push_back(dmg); }
+    Connection connection;
 };
 
 SceneObject* FindIn(SceneObject& root, const std::string& name) {
@@ -84,7 +85,8 @@ class FighterTemplateTest : public ::testing::Test {
         ASSERT_TRUE(player && enemy);
         enemyHealth = enemy->GetComponent<HealthComponent>();
         counter = &world->CreateObject("Counter").AddComponent<HitCounter>();
-        enemy->GetComponent<Body>()->TakeHitHandler.Subscribe(counter, &HitCounter::OnHit);
+        counter->connection =
+            enemy->GetComponent<Body>()->TakeHitHandler.Subscribe(counter, &HitCounter::OnHit);
         world.Step(kFrame);
     }
     // A press held for `seconds`, then released; the damage dealt within a second after.

@@ -9,6 +9,7 @@
 #include "platform/physics/Colliders.hpp"
 #include "platform/physics/PhysicsBody.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
+#include "platform/random/Random.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "presentation/AudioManager.hpp"
 #include "support/FightRig.hpp"
@@ -27,15 +28,12 @@ class HealthEvents : public Component {
     void OnDeath() { ++deaths; }
     void OnDeathHandler(SceneObject&) { ++deathHandlers; }
     void Watch(HealthComponent& health) {
-        health.HealthChangeHandler.Subscribe(this, &HealthEvents::OnChange);
-        health.deathEvent.AddListener(this, &HealthEvents::OnDeath);
-        HealthComponent::DeathHandler.Subscribe(this, &HealthEvents::OnDeathHandler);
+        connections.Add(health.HealthChangeHandler.Subscribe(this, &HealthEvents::OnChange));
+        connections.Add(health.deathEvent.AddListener(this, &HealthEvents::OnDeath));
+        connections.Add(
+            HealthComponent::DeathHandler.Subscribe(GetWorld(), this, &HealthEvents::OnDeathHandler));
     }
-
-  protected:
-    void WhenDestroyed() override {
-        HealthComponent::DeathHandler.Unsubscribe(this, &HealthEvents::OnDeathHandler);
-    }
+    ConnectionList connections;
 };
 
 struct HealthRig {
@@ -183,6 +181,26 @@ TEST(HealthComponent, DamagingHitsPlayARandomHitSoundThroughTheAudioManager) {
         heard.insert(call);
     EXPECT_EQ(world.Audio().Calls().size(), 30u);
     EXPECT_EQ(heard, (std::set<std::string>{"play Hit1", "play Hit2", "play Hit3"}));
+}
+
+// The pick comes from the world's random numbers whether or not a manager
+// plays it, so a fight without sound (the simulator) plays out the same.
+TEST(HealthComponent, TheHitSoundIsPickedWithOrWithoutAnAudioManager) {
+    TestWorld silent;
+    TestWorld heard;
+    SceneObject& audio = heard->CreateObject("Audio");
+    audio.AddComponent<AudioManager>();
+    HealthRig quiet = MakeHealth(silent, 100);
+    HealthRig loud = MakeHealth(heard, 100);
+    EXPECT_EQ(HealthComponent::HitSoundHandler.SubscriberCount(silent.GetWorld()), 0);
+    EXPECT_EQ(HealthComponent::HitSoundHandler.SubscriberCount(heard.GetWorld()), 1);
+    for (int i = 0; i < 5; ++i) {
+        quiet.health->TakeHit(1);
+        loud.health->TakeHit(1);
+        silent.RunFor(0.25f);
+        heard.RunFor(0.25f);
+    }
+    EXPECT_EQ(silent->GetRandom().Range(0, 1 << 30), heard->GetRandom().Range(0, 1 << 30));
 }
 
 TEST(HittableComponent, TaggedObjectsBumpingInCostOnePointPerProtectionWindow) {

@@ -40,10 +40,11 @@ class HitJournal : public Component {
 
     void Watch(Body& body, HealthComponent& h) {
         health = &h;
-        body.TakeHitHandler.Subscribe(this, &HitJournal::OnTakeHit);
-        h.HealthChangeHandler.Subscribe(this, &HitJournal::OnHealth);
-        h.deathEvent.AddListener(this, &HitJournal::OnDeathEvent);
-        HealthComponent::DeathHandler.Subscribe(this, &HitJournal::OnDeathHandler);
+        connections.Add(body.TakeHitHandler.Subscribe(this, &HitJournal::OnTakeHit));
+        connections.Add(h.HealthChangeHandler.Subscribe(this, &HitJournal::OnHealth));
+        connections.Add(h.deathEvent.AddListener(this, &HitJournal::OnDeathEvent));
+        connections.Add(
+            HealthComponent::DeathHandler.Subscribe(GetWorld(), this, &HitJournal::OnDeathHandler));
     }
     void OnTakeHit(Body&, int32_t dmg, Vec3 screenPoint) {
         lines.push_back("TakeHit " + std::to_string(dmg));
@@ -53,11 +54,7 @@ class HitJournal : public Component {
     void OnHealth(int32_t value) { lines.push_back("health " + std::to_string(value)); }
     void OnDeathEvent() { lines.push_back("deathEvent"); }
     void OnDeathHandler(SceneObject& o) { lines.push_back("DeathHandler " + o.name); }
-
-  protected:
-    void WhenDestroyed() override {
-        HealthComponent::DeathHandler.Unsubscribe(this, &HitJournal::OnDeathHandler);
-    }
+    ConnectionList connections;
 };
 
 // The player's fist at the origin's fighter, an opponent's body 2.5 ahead,

@@ -25,9 +25,10 @@ class FistEvents : public Component {
     void OnPunch() { ++punches; }
     void OnBoost(bool on) { boosts.push_back(on); }
     void Watch(ShpereFist& fist) {
-        fist.PunchHandler.Subscribe(this, &FistEvents::OnPunch);
-        fist.BoosterHandler.Subscribe(this, &FistEvents::OnBoost);
+        punchConnection = fist.PunchHandler.Subscribe(this, &FistEvents::OnPunch);
+        boostConnection = fist.BoosterHandler.Subscribe(this, &FistEvents::OnBoost);
     }
+    Connection punchConnection, boostConnection;
 };
 
 class ShpereFistTest : public ::testing::Test {

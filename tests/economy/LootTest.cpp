@@ -191,8 +191,9 @@ TEST_F(PickupTest, TwoBoostersMultiplyEveryFistTwiceAndEachUndoesItsOwnFactor) {
 class CoinListener : public Component {
   public:
     std::vector<int32_t> values;
-    void Listen() { Coin::PickCoinHandler.Subscribe(this, &CoinListener::Heard); }
+    void Listen() { connection = Coin::PickCoinHandler.Subscribe(GetWorld(), this, &CoinListener::Heard); }
     void Heard(int32_t value) { values.push_back(value); }
+    Connection connection;
 };
 
 TEST_F(PickupTest, TheCollectorCollectsWhatEntersItAndACoinGoesWithOrWithoutListeners) {

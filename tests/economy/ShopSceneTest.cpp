@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "combat/HealthComponent.hpp"
+#include "common/ProgressKeys.hpp"
 #include "economy/MoneyView.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "flow/RoundManager.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ProgressKeys.hpp"
 #include "economy/MoneyView.hpp"
 #include "economy/Shop.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "support/SceneText.hpp"
@@ -47,9 +47,10 @@ struct Heard {
 class Listener : public Component {
   public:
     std::vector<Heard> heard;
-    void Listen() { Shop::UpgradeHandler.Subscribe(this, &Listener::On); }
+    void Listen() { connection = Shop::UpgradeHandler.Subscribe(GetWorld(), this, &Listener::On); }
 
   private:
+    Connection connection;
     void On(UpradableValue value, ShopEvent outcome) {
         const ProgressStore& store = GetWorld().GetStore();
         heard.push_back({value, outcome, store.GetInt(ProgressKeys::Money), store.GetInt(NameOf(value))});

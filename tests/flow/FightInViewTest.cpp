@@ -6,7 +6,7 @@
 #include <string>
 
 #include "combat/HealthComponent.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/UiRect.hpp"

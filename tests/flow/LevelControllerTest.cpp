@@ -128,6 +128,18 @@ TEST(LevelController, ThePlayersDeathLosesAfterOneAndAHalfRealSecondsAndStoresNo
     EXPECT_EQ(w.world.Store().GetInt(ProgressKeys::LevelsComplete), 0);
 }
 
+TEST(LevelController, SwitchedOffAndOnItStillMovesOneStationPerDeath) {
+    WalkingLevel w;
+    ASSERT_TRUE(w.Load(0)) << test::LastError(w.world);
+    w.level->GetObject().SetActive(false);
+    w.level->GetObject().SetActive(true);  // activates again: subscribes again
+    w.level->StartLevel();
+    w.Kill("Enemy1");
+    EXPECT_EQ(w.level->indx, 2);
+    EXPECT_EQ(w.level->RewardForEnemies(), 30);
+    EXPECT_FALSE(w.level->IsFinished());
+}
+
 TEST(LevelController, OnlyThePlayerEnteringATriggerStartsTheFightAndRemovesTheTrigger) {
     WalkingLevel w;
     ASSERT_TRUE(w.Load(0)) << test::LastError(w.world);
@@ -161,6 +173,7 @@ TEST(LevelController, OnlyThePlayerEnteringATriggerStartsTheFightAndRemovesTheTr
 class Counter : public Component {
   public:
     int count = 0;
+    Connection connection;
     void Count() { ++count; }
 };
 
@@ -170,7 +183,7 @@ TEST(WinHandlerComponent, RaisesItsEventForEachEnemyDeathAndIgnoresOtherFighters
     SceneObject& holder = w.world->CreateObject("WinHandler");
     auto& handler = holder.AddComponent<WinHandlerComponent>();
     auto& counter = holder.AddComponent<Counter>();
-    handler.deathEvent.AddListener(&counter, &Counter::Count);
+    counter.connection = handler.deathEvent.AddListener(&counter, &Counter::Count);
     w.level->StartLevel();
     w.player->GetComponent<HealthComponent>()->TakeHit(1000);
     EXPECT_EQ(counter.count, 0);

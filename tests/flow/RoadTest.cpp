@@ -6,7 +6,7 @@
 
 #include "ai/ShpereAI.hpp"
 #include "combat/HealthComponent.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/RoadMap.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/UiRect.hpp"

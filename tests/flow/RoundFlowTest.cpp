@@ -3,7 +3,7 @@
 #include <string>
 
 #include "combat/HealthComponent.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/RoundManager.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/testing/TestWorld.hpp"

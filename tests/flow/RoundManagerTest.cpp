@@ -5,7 +5,7 @@
 #include "ai/AIConfig.hpp"
 #include "ai/ShpereAI.hpp"
 #include "combat/Body.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/RoundManager.hpp"
 #include "flow/Timer.hpp"
 #include "flow/WinWindow.hpp"

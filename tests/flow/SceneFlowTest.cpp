@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/SceneLoader.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"

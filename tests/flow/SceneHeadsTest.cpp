@@ -4,7 +4,7 @@
 
 #include "ai/SpinAttack.hpp"
 #include "combat/Head.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "platform/core/MathHelpers.hpp"
 #include "platform/testing/TestWorld.hpp"
 

@@ -25,13 +25,13 @@ struct TimerRig {
         timer = &o.AddComponent<Timer>();
         world.Step();  // looks its label up
         timeOvers = 0;
-        Timer::TimeOverHandler.Subscribe(&CountTimeOver);
+        timeOverConnection = Timer::TimeOverHandler.Subscribe(world.GetWorld(), &CountTimeOver);
     }
-    ~TimerRig() { Timer::TimeOverHandler.Unsubscribe(&CountTimeOver); }
     TimerRig(const TimerRig&) = delete;
     TimerRig& operator=(const TimerRig&) = delete;
 
     TestWorld world;
+    Connection timeOverConnection;
     TextLabel* label = nullptr;
     Timer* timer = nullptr;
 };

@@ -27,11 +27,12 @@ TEST(TutorialPartner, StrikesBackGentlyAndNeverKnocksThePlayerOut) {
         void OnHit(Body&, int32_t dmg, Vec3) { hits->push_back(dmg); }
         void OnStun(Vec3) { ++stuns; }
     } listener{&hits};
-    body->TakeHitHandler.Subscribe(&listener, &Listener::OnHit);
-    player->GetComponent<Player>()->StunHandler.Subscribe(&listener, &Listener::OnStun);
-    world.RunFor(60.0f);  // a newcomer who reads the panels and does nothing
-    body->TakeHitHandler.Unsubscribe(&listener, &Listener::OnHit);
-    player->GetComponent<Player>()->StunHandler.Unsubscribe(&listener, &Listener::OnStun);
+    {
+        const Connection hit = body->TakeHitHandler.Subscribe(&listener, &Listener::OnHit);
+        const Connection stun =
+            player->GetComponent<Player>()->StunHandler.Subscribe(&listener, &Listener::OnStun);
+        world.RunFor(60.0f);  // a newcomer who reads the panels and does nothing
+    }
     ASSERT_GE(hits.size(), 5u) << "it strikes back";
     EXPECT_LE(*std::max_element(hits.begin(), hits.end()), 4) << "gently";
     EXPECT_EQ(listener.stuns, 0);

@@ -5,7 +5,7 @@
 
 #include "combat/Body.hpp"
 #include "combat/ShpereFist.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/Tutorial.hpp"
 #include "platform/physics/Colliders.hpp"
 #include "platform/physics/PhysicsBody.hpp"

@@ -4,9 +4,9 @@
 
 #include "ai/ShpereAI.hpp"
 #include "combat/HealthComponent.hpp"
+#include "common/ProgressKeys.hpp"
 #include "economy/CoinsManager.hpp"
 #include "flow/LevelController.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "flow/ScoreView.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/testing/TestWorld.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/RunningNumbers.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/animation/AnimationDriver.hpp"

@@ -26,6 +26,7 @@ class ControlEvents : public Component {
     HandsButton* button = nullptr;
     ShpereFist* right = nullptr;
     std::vector<std::string> lines;
+    ConnectionList connections;
     void OnDown() { lines.push_back(std::string("down, right held ") + (Held(right) ? "yes" : "no")); }
     void OnUp() {
         lines.push_back(std::string("up, chosen ") + (button->CurrentFist() ? "yes" : "none") +
@@ -71,8 +72,8 @@ class HandsButtonTest : public ::testing::Test {
         events = &w.CreateObject("Events").AddComponent<ControlEvents>();
         events->button = button;
         events->right = rightFist.fist;
-        button->PointerDownHandler.Subscribe(events, &ControlEvents::OnDown);
-        button->PointerUpHandler.Subscribe(events, &ControlEvents::OnUp);
+        events->connections.Add(button->PointerDownHandler.Subscribe(events, &ControlEvents::OnDown));
+        events->connections.Add(button->PointerUpHandler.Subscribe(events, &ControlEvents::OnUp));
         world.Step(kFrame);
     }
     static bool Held(const FistRig& r) { return r.body->IsKinematic(); }

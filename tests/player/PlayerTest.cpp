@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "player/HandsButton.hpp"
@@ -24,6 +24,7 @@ class StunEvents : public Component {
   public:
     std::vector<Vec3> points;
     void OnStun(Vec3 p) { points.push_back(p); }
+    Connection connection;
 };
 
 // The player's fighter wired as a scene would: body with health, two fists,
@@ -61,7 +62,7 @@ class PlayerTest : public ::testing::Test {
             std::make_shared<CodeTemplate>("Stars", [](SceneObject& o) { o.name = "Stars"; });
         player->switchableComponents = {fightUi};
         events = &w.CreateObject("Events").AddComponent<StunEvents>();
-        player->StunHandler.Subscribe(events, &StunEvents::OnStun);
+        events->connection = player->StunHandler.Subscribe(events, &StunEvents::OnStun);
         world.Step(kFrame);  // the reset runs before the player's first frame
     }
     const UpgradeLevel& Row(size_t i) const { return table->Levels()[i]; }

@@ -17,6 +17,7 @@ class Arrivals : public Component {
     int bound = 0;
     void OnShared() { ++shared; }
     void OnBound() { ++bound; }
+    Connection sharedConnection, boundConnection;
 };
 
 class SmoothStepCameraTest : public ::testing::Test {
@@ -28,11 +29,11 @@ class SmoothStepCameraTest : public ::testing::Test {
         a = &MakePoint("A", {4, 2, 0}, {0, 90, 0});
         b = &MakePoint("B", {-4, 6, 2}, {30, 0, 0});
         arrivals = &world->CreateObject("Arrivals").AddComponent<Arrivals>();
-        SmoothStepCamera::OnMovementFinished.Subscribe(arrivals, &Arrivals::OnShared);
-        camera->CameraFinishMoveHandler.AddListener(arrivals, &Arrivals::OnBound);
+        arrivals->sharedConnection =
+            SmoothStepCamera::OnMovementFinished.Subscribe(world.GetWorld(), arrivals, &Arrivals::OnShared);
+        arrivals->boundConnection = camera->CameraFinishMoveHandler.AddListener(arrivals, &Arrivals::OnBound);
         world.Step(k30Fps);
     }
-    ~SmoothStepCameraTest() override { SmoothStepCamera::OnMovementFinished.Clear(); }
 
     Node& MakePoint(const char* name, Vec3 position, Vec3 euler) {
         Node& node = world->CreateObject(name).GetNode();

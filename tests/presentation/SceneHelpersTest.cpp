@@ -32,6 +32,7 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 class Raises : public Component {
   public:
     int count = 0;
+    Connection connection;
     void On() { ++count; }
 };
 
@@ -110,7 +111,7 @@ TEST(TriggerReaction, TheFirstCollisionOnlyLogsAndEveryLaterOneRaises) {
     wall.AddComponent<BoxCollider>().size = {0.2f, 2, 2};
     auto& reaction = wall.AddComponent<TriggerReaction>();
     auto& raises = world->CreateObject("Listener").AddComponent<Raises>();
-    reaction.boundEvent.AddListener(&raises, &Raises::On);
+    raises.connection = reaction.boundEvent.AddListener(&raises, &Raises::On);
     wall.SetActive(true);
     SceneObject& gate = world->CreateObject("Gate", nullptr, false);
     gate.GetNode().SetWorldPosition({0, 0, 5});
@@ -152,7 +153,7 @@ TEST(TriggerWithBoundEvent, TheFirstMatchingEntryRaisesOnceAfterRealSeconds) {
         trigger.delay = 1.0f;
         trigger.destroy = destroy;
         auto& raises = world->CreateObject("Listener").AddComponent<Raises>();
-        trigger._event.AddListener(&raises, &Raises::On);
+        raises.connection = trigger._event.AddListener(&raises, &Raises::On);
         zone.SetActive(true);
         Ref<SceneObject> zoneRef(&zone);
 

@@ -21,6 +21,7 @@ class PunchRecorder : public Component {
     Names* thrown = nullptr;
     std::string name;
     void OnThrown() { thrown->push_back(name); }
+    Connection connection;
 };
 
 // A scripted opponent on a fighter without a driver, so the test alone
@@ -45,11 +46,11 @@ std::unique_ptr<Opponent> MakeOpponent(TestWorld& world, std::vector<FighterReac
         auto& recorder = world->CreateObject("Punch " + name).AddComponent<PunchRecorder>();
         recorder.thrown = &rig->thrown;
         recorder.name = name;
-        punch.Event[0].AddListener(&recorder, &PunchRecorder::OnThrown);
+        recorder.connection = punch.Event[0].AddListener(&recorder, &PunchRecorder::OnThrown);
         auto& never = world->CreateObject("Never " + name).AddComponent<PunchRecorder>();
         never.thrown = &rig->thrown;
         never.name = "second event of " + name;
-        punch.Event[1].AddListener(&never, &PunchRecorder::OnThrown);
+        never.connection = punch.Event[1].AddListener(&never, &PunchRecorder::OnThrown);
         rig->ai->fighterPunches.push_back(std::move(punch));
     }
     o.SetActive(true);

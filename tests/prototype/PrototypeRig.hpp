@@ -27,6 +27,7 @@ class EndRecorder : public Component {
   public:
     std::vector<std::string> ends;
     void OnEnd(const std::string& state) { ends.push_back(state); }
+    Connection connection;
 };
 
 struct FighterRig {
@@ -87,7 +88,7 @@ inline FighterRig MakeFighter(TestWorld& world, std::shared_ptr<const AnimationC
     rig.fighter->fistRight = rig.hurtR;
     rig.fighter->compas = rig.compas;
     rig.recorder = &world->CreateObject("Recorder").AddComponent<EndRecorder>();
-    rig.fighter->AnimationEndHandler.Subscribe(rig.recorder, &EndRecorder::OnEnd);
+    rig.recorder->connection = rig.fighter->AnimationEndHandler.Subscribe(rig.recorder, &EndRecorder::OnEnd);
     rig.root->SetActive(true);
     return rig;
 }

@@ -23,7 +23,8 @@ TEST(PrototypeScene, TheOpponentChainsItsMovesAndBothFightersLandHits) {
     SceneObject* enemy = world->FindObject("Enemy");
     ASSERT_TRUE(player && enemy);
     auto& ends = world->CreateObject("Ends").AddComponent<test::EndRecorder>();
-    enemy->GetComponent<Fighter>()->AnimationEndHandler.Subscribe(&ends, &test::EndRecorder::OnEnd);
+    ends.connection =
+        enemy->GetComponent<Fighter>()->AnimationEndHandler.Subscribe(&ends, &test::EndRecorder::OnEnd);
 
     world.RunFor(3.0f);
     // Opening "Body", then each ended move is answered from the table.

@@ -1,24 +1,52 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "audio/AllocationCounter.hpp"
+#include "platform/signal/BoundEvent.hpp"
 #include "platform/signal/Signal.hpp"
 
 namespace ff {
 namespace {
 
+using Journal = std::vector<std::string>;
+
 struct Listener : Object {
-    std::vector<std::string>* journal = nullptr;
+    Journal* journal = nullptr;
     std::string name;
     Signal<int>* signal = nullptr;
+    Connection connection;  // what a subscriber keeps
+    Connection extra;
+    Connection* other = nullptr;  // someone else's, for LeaveOther
     std::unique_ptr<Listener>* victim = nullptr;
 
     void OnValue(int v) { journal->push_back(name + std::to_string(v)); }
-    void UnsubscribeSelf(int v) {
+    void Leave(int v) {
         journal->push_back(name + " leaves at " + std::to_string(v));
-        signal->Unsubscribe(this, &Listener::UnsubscribeSelf);
+        connection.Reset();
+    }
+    void LeaveOther(int v) {
+        OnValue(v);
+        other->Reset();
+    }
+    void SubscribeAnother(int v) {
+        OnValue(v);
+        if (!extra.IsConnected()) extra = signal->Subscribe(this, &Listener::OnValue);
     }
     void KillVictim(int) { victim->reset(); }
+    void Ping() { journal->push_back(name); }
+};
+
+// Leaves on its first call, counting without allocating.
+struct Leaver : Object {
+    int* calls = nullptr;
+    Connection connection;
+    void Leave(int) {
+        ++*calls;
+        connection.Reset();
+    }
 };
 
 struct SignalTest : ::testing::Test {
@@ -29,58 +57,128 @@ struct SignalTest : ::testing::Test {
         l->signal = &signal;
         return l;
     }
-    std::vector<std::string> journal;
+    Journal journal;
     Signal<int> signal;
 };
 
-TEST_F(SignalTest, DuplicatesAreAllowedAndUnsubscribeRemovesOneOccurrence) {
+TEST_F(SignalTest, TheSameCallbackTwiceIsCalledTwiceAndEachConnectionRemovesItsOwn) {
     auto a = Make("a");
-    signal.Subscribe(a.get(), &Listener::OnValue);
-    signal.Subscribe(a.get(), &Listener::OnValue);
+    Connection first = signal.Subscribe(a.get(), &Listener::OnValue);
+    Connection second = signal.Subscribe(a.get(), &Listener::OnValue);
     signal.Raise(1);
-    signal.Unsubscribe(a.get(), &Listener::OnValue);
+    first.Reset();
+    EXPECT_FALSE(first.IsConnected());
+    EXPECT_TRUE(second.IsConnected());
     signal.Raise(2);
-    signal.Unsubscribe(a.get(), &Listener::OnValue);
-    signal.Unsubscribe(a.get(), &Listener::OnValue);  // nothing left: harmless
+    first.Reset();  // already empty: harmless
+    second = Connection{};
     signal.Raise(3);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a1", "a1", "a2"}));
+    EXPECT_EQ(journal, (Journal{"a1", "a1", "a2"}));
     EXPECT_FALSE(signal.HasSubscribers());
 }
 
-TEST_F(SignalTest, ARaiseRunsASnapshotInSubscriptionOrder) {
+TEST_F(SignalTest, ADestroyedConnectionUnsubscribesAndAMovedOneKeepsTheSubscription) {
     auto a = Make("a");
     auto b = Make("b");
-    signal.Subscribe(a.get(), &Listener::UnsubscribeSelf);
-    signal.Subscribe(b.get(), &Listener::OnValue);
-    signal.Raise(1);
+    {
+        const Connection scoped = signal.Subscribe(a.get(), &Listener::OnValue);
+        signal.Raise(1);
+    }
+    Connection moved = signal.Subscribe(b.get(), &Listener::OnValue);
+    std::vector<Connection> held;
+    held.push_back(std::move(moved));
+    for (int i = 0; i < 10; ++i)  // reallocations move the connection again
+        held.push_back(signal.Subscribe(a.get(), &Listener::OnValue));
+    EXPECT_FALSE(moved.IsConnected());
+    EXPECT_EQ(signal.SubscriberCount(), 11);
+    held.erase(held.begin() + 1, held.end());
     signal.Raise(2);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a leaves at 1", "b1", "b2"}));
+    held.clear();
+    signal.Raise(3);
+    EXPECT_EQ(journal, (Journal{"a1", "b2"}));
+}
+
+TEST_F(SignalTest, AssigningANewSubscriptionReplacesTheOldOne) {
+    auto a = Make("a");
+    Connection c = signal.Subscribe(a.get(), &Listener::OnValue);
+    c = signal.Subscribe(a.get(), &Listener::OnValue);  // as a component re-activated
+    signal.Raise(1);
+    EXPECT_EQ(journal, (Journal{"a1"}));
+    EXPECT_EQ(signal.SubscriberCount(), 1);
+}
+
+TEST_F(SignalTest, ARaiseCallsTheSubscribersOfItsStartInOrderAndNoneRemovedBeforeItsTurn) {
+    auto a = Make("a");
+    auto b = Make("b");
+    auto c = Make("c");
+    auto d = Make("d");
+    a->connection = signal.Subscribe(a.get(), &Listener::Leave);
+    b->connection = signal.Subscribe(b.get(), &Listener::LeaveOther);
+    c->connection = signal.Subscribe(c.get(), &Listener::OnValue);
+    d->connection = signal.Subscribe(d.get(), &Listener::SubscribeAnother);
+    b->other = &c->connection;
+    signal.Raise(1);  // a leaves, b removes c before its turn, d adds itself again
+    signal.Raise(2);
+    EXPECT_EQ(journal, (Journal{"a leaves at 1", "b1", "d1", "b2", "d2", "d2"}));
 }
 
 TEST_F(SignalTest, ASubscriberThatDiesDuringARaiseIsNotCalled) {
     auto killer = Make("killer");
     auto victim = Make("victim");
     killer->victim = &victim;
-    signal.Subscribe(killer.get(), &Listener::KillVictim);
-    signal.Subscribe(victim.get(), &Listener::OnValue);
+    const Connection k = signal.Subscribe(killer.get(), &Listener::KillVictim);
+    const Connection v = signal.Subscribe(victim.get(), &Listener::OnValue);
     EXPECT_EQ(signal.SubscriberCount(), 2);
     signal.Raise(1);  // under ASan a call on the dead victim would be caught here
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(signal.SubscriberCount(), 1);
 }
 
-TEST_F(SignalTest, FreeFunctionsAndLongListsWork) {
+TEST_F(SignalTest, ASignalThatGoesFirstLeavesItsConnectionsEmpty) {
+    auto a = Make("a");
+    auto shortLived = std::make_unique<Signal<int>>();
+    Connection c = shortLived->Subscribe(a.get(), &Listener::OnValue);
+    Connection moved;
+    {
+        BoundEvent event;
+        moved = event.AddListener(a.get(), &Listener::Ping);
+    }
+    shortLived.reset();
+    EXPECT_FALSE(c.IsConnected());
+    EXPECT_FALSE(moved.IsConnected());
+    c.Reset();  // under ASan, a reach into the freed signal would be caught here
+}
+
+TEST_F(SignalTest, ClearingEmptiesEveryConnectionAndACopyStartsWithoutSubscribers) {
+    auto a = Make("a");
+    Connection c = signal.Subscribe(a.get(), &Listener::OnValue);
+    const Signal<int> copy = signal;
+    EXPECT_FALSE(copy.HasSubscribers());
+    signal.Clear();
+    EXPECT_FALSE(c.IsConnected());
+    signal.Raise(1);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(SignalTest, FreeFunctionsAndLongListsRaiseWithoutAllocating) {
     static int total = 0;
     total = 0;
-    std::vector<std::unique_ptr<Listener>> many;
-    for (int i = 0; i < 20; ++i) {
-        many.push_back(Make("l"));
-        signal.Subscribe(many.back().get(), &Listener::OnValue);
+    int calls = 0;
+    std::vector<std::unique_ptr<Leaver>> many;
+    for (int i = 0; i < 40; ++i) {
+        many.push_back(std::make_unique<Leaver>());
+        many.back()->calls = &calls;
+        many.back()->connection = signal.Subscribe(many.back().get(), &Leaver::Leave);
     }
-    signal.Subscribe(+[](int v) { total += v; });
-    signal.Raise(5);
-    EXPECT_EQ(journal.size(), 20u);
+    const Connection function = signal.Subscribe(+[](int v) { total += v; });
+    {
+        test::AllocationCounter allocations;
+        signal.Raise(5);  // every listener leaves on the way: removals are swept after
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
+    EXPECT_EQ(calls, 40);
     EXPECT_EQ(total, 5);
+    EXPECT_EQ(signal.SubscriberCount(), 1);
 }
 
 }  // namespace

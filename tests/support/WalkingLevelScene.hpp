@@ -9,8 +9,8 @@
 #include <string>
 
 #include "combat/HealthComponent.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/LevelController.hpp"
-#include "flow/ProgressKeys.hpp"
 #include "flow/WinWindow.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "support/SceneText.hpp"

@@ -8,7 +8,7 @@
 #include "app/shared/GameSession.hpp"
 #include "app/shared/PunchBot.hpp"
 #include "combat/ShpereFist.hpp"
-#include "flow/ProgressKeys.hpp"
+#include "common/ProgressKeys.hpp"
 #include "flow/RoundManager.hpp"
 #include "platform/analytics/Analytics.hpp"
 #include "platform/audio/AudioSystem.hpp"

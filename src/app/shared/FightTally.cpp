@@ -14,22 +14,18 @@ bool FightTally::Attach(World& world) {
     opponentHealth_ = opponent_->GetObject().GetComponent<HealthComponent>();
     if (!playerBody_ || !opponentBody_ || !playerHealth_ || !opponentHealth_) return false;
     // A body's TakeHitHandler counts the hits the other side landed on it.
-    playerBody_->TakeHitHandler.Subscribe(this, &FightTally::OnPlayerHit);
-    opponentBody_->TakeHitHandler.Subscribe(this, &FightTally::OnOpponentHit);
-    player_->StunHandler.Subscribe(this, &FightTally::OnPlayerStunned);
-    opponent_->StunHandler.Subscribe(this, &FightTally::OnOpponentStunned);
-    playerHealth_->deathEvent.AddListener(this, &FightTally::OnPlayerDeath);
-    opponentHealth_->deathEvent.AddListener(this, &FightTally::OnOpponentDeath);
+    connections_ = {playerBody_->TakeHitHandler.Subscribe(this, &FightTally::OnPlayerHit),
+                    opponentBody_->TakeHitHandler.Subscribe(this, &FightTally::OnOpponentHit),
+                    player_->StunHandler.Subscribe(this, &FightTally::OnPlayerStunned),
+                    opponent_->StunHandler.Subscribe(this, &FightTally::OnOpponentStunned),
+                    playerHealth_->deathEvent.AddListener(this, &FightTally::OnPlayerDeath),
+                    opponentHealth_->deathEvent.AddListener(this, &FightTally::OnOpponentDeath)};
     return true;
 }
 
 void FightTally::Detach() {
-    if (playerBody_) playerBody_->TakeHitHandler.Unsubscribe(this, &FightTally::OnPlayerHit);
-    if (opponentBody_) opponentBody_->TakeHitHandler.Unsubscribe(this, &FightTally::OnOpponentHit);
-    if (player_) player_->StunHandler.Unsubscribe(this, &FightTally::OnPlayerStunned);
-    if (opponent_) opponent_->StunHandler.Unsubscribe(this, &FightTally::OnOpponentStunned);
-    if (playerHealth_) playerHealth_->deathEvent.RemoveListener(this, &FightTally::OnPlayerDeath);
-    if (opponentHealth_) opponentHealth_->deathEvent.RemoveListener(this, &FightTally::OnOpponentDeath);
+    for (Connection& connection : connections_)
+        connection.Reset();
     player_ = nullptr;
     opponent_ = nullptr;
     playerBody_ = nullptr;

@@ -30,7 +30,7 @@ class FightTally {
     FightTally() = default;
     FightTally(const FightTally&) = delete;
     FightTally& operator=(const FightTally&) = delete;
-    ~FightTally() { Detach(); }
+    ~FightTally() = default;  // the connections go with it
 
     // False when the scene has no Player or no ShpereAI (with their bodies and health).
     bool Attach(World& world);
@@ -65,6 +65,7 @@ class FightTally {
     Ref<HealthComponent> opponentHealth_;
     std::array<SideTally, 2> sides_{};
     FightSide firstDead_ = FightSide::Player;
+    std::array<Connection, 6> connections_;
 };
 
 }  // namespace ff

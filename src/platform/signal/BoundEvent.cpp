@@ -2,12 +2,11 @@
 
 namespace ff {
 
-void BoundEvent::Raise() const {
-    // Copy: a call may change the bindings (a scene load does not, but a
-    // listener adding bindings must not invalidate this loop).
-    const size_t count = bindings_.size();
-    for (size_t i = 0; i < count && i < bindings_.size(); ++i) {
-        if (Object* target = Object::Resolve(bindings_[i].target)) bindings_[i].call(*target);
+void BoundEvent::Raise() {
+    // Called in place, without a copy: only the loader adds bindings, and
+    // never while an event of its scene is raised.
+    for (const Binding& binding : bindings_) {
+        if (Object* target = Object::Resolve(binding.target)) binding.call(*target);
     }
     listeners_.Raise();
 }

@@ -25,19 +25,16 @@ class BoundEvent {
     const std::vector<Binding>& Bindings() const { return bindings_; }
 
     template <typename T>
-    void AddListener(T* target, void (T::*method)()) {
-        listeners_.Subscribe(target, method);
+    [[nodiscard]] Connection AddListener(T* target, void (T::*method)()) {
+        return listeners_.Subscribe(target, method);
     }
-    template <typename T>
-    void RemoveListener(T* target, void (T::*method)()) {
-        listeners_.Unsubscribe(target, method);
-    }
-    // Removes the listeners added by code; the scene's bindings stay.
+    // Removes the listeners added by code (their connections become empty);
+    // the scene's bindings stay.
     void RemoveAllListeners() { listeners_.Clear(); }
 
     // Has anything to call (a binding or a listener).
     bool IsSet() const { return !bindings_.empty() || listeners_.HasSubscribers(); }
-    void Raise() const;
+    void Raise();
 
   private:
     std::vector<Binding> bindings_;
