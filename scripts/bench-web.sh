@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --web --web-test >&2
 scripts/web.sh --build >&2
-(cd tests/web && { [[ -d node_modules/playwright-core ]] || npm ci --no-audit --no-fund >&2; })
+(cd tests/web && { [[ -d node_modules/playwright-core ]] || npm install --no-audit --no-fund >&2; })
 node tests/web/bench.mjs

@@ -36,7 +36,7 @@ else
   failed=$((failed + 1))
 fi
 
-(cd tests/web && { [[ -d node_modules/playwright-core ]] || npm ci --no-audit --no-fund; })
+(cd tests/web && { [[ -d node_modules/playwright-core ]] || npm install --no-audit --no-fund; })
 if (cd tests/web && node --test --test-concurrency=1 phone.test.mjs); then
   passed=$((passed + 1))
 else
