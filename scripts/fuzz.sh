@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # Fuzzes the scene loader for a bounded time (default 60 s) with clang's libFuzzer.
+# The dictionary is the hand-written syntax words of fuzz/scene.dict plus the
+# type, field and operation names and asset keys of the build and assets/ now.
+# The length limit lets the shipped scenes (up to ~30 KB) be read whole.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 scripts/install-deps.sh --with-test-tools
 jobs=$(nproc); (( jobs > 16 )) && jobs=16
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target fuzz-scene-loader
-corpus=$(mktemp -d)
+cmake --build --preset fuzz -j "$jobs" --target fuzz-scene-loader fuzz-dictionary
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+corpus="$work/corpus"
+mkdir "$corpus"
 cp fuzz/corpus/*.json "$corpus"/
 cp assets/scenes/*.json "$corpus"/ 2>/dev/null || true
-./build/fuzz/fuzz/fuzz-scene-loader -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  -dict=fuzz/scene.dict -artifact_prefix="${FF_FUZZ_ARTIFACTS:-$corpus/}" "$corpus"
-rm -rf "$corpus"
+cat fuzz/scene.dict > "$work/scene.dict"
+./build/fuzz/fuzz/fuzz-dictionary assets >> "$work/scene.dict"
+# A crashing input outlives the run, where the message below says.
+artifacts=${FF_FUZZ_ARTIFACTS:-build/fuzz/artifacts/}
+mkdir -p "$artifacts"
+echo "dictionary: $(grep -c '^"' "$work/scene.dict") words; corpus: $(ls "$corpus" | wc -l) files;" \
+  "crashing inputs go to $artifacts"
+./build/fuzz/fuzz/fuzz-scene-loader -max_total_time="$seconds" -max_len=32768 -print_final_stats=1 \
+  -dict="$work/scene.dict" -artifact_prefix="$artifacts" "$corpus"

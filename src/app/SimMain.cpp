@@ -48,17 +48,17 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::vector<ff::FightResult> results;
-    results.reserve(static_cast<size_t>(settings.fights));
+    // Summed as they come: memory stays the same however many fights run.
+    ff::FightSummary summary;
     for (int i = 0; i < settings.fights; ++i) {
         ff::FightResult result;
         if (!ff::SimulateFight(settings, i, result, error)) return Fail(error);
-        results.push_back(result);
+        summary.Add(result);
     }
     if (settings.json) {
-        PrintJson(ff::FightJson(settings, results));
+        PrintJson(ff::FightJson(settings, summary));
     } else {
-        ff::PrintFightTable(stdout, settings, results);
+        ff::PrintFightTable(stdout, settings, summary);
     }
     return 0;
 }

@@ -69,6 +69,18 @@ class LoaderProbe : public Component {
 };
 FF_REGISTER_COMPONENT(LoaderProbe)
 
+// An asset that always sits at one address, as memory freed and handed out
+// again would.
+struct PinnedAsset {
+    static void Describe(TypeBuilder<PinnedAsset>& type) {
+        type.Info().loadAsset = [](const Json&, LoadContext&) -> std::shared_ptr<const void> {
+            static const PinnedAsset slot;
+            return std::shared_ptr<const void>(&slot, [](const void*) {});
+        };
+    }
+};
+FF_REGISTER_ASSET(PinnedAsset)
+
 namespace {
 
 class LoaderTest : public ::testing::Test {
@@ -76,6 +88,7 @@ class LoaderTest : public ::testing::Test {
     LoaderTest() : assets(temp.Root()) {
         temp.Write("configs/Strong", R"({"type": "LoaderConfig", "title": "Strong", "power": 7.5})");
         temp.Write("configs/WrongType", R"({"type": "SomethingElse"})");
+        temp.Write("configs/NoType", R"({"title": "untyped"})");
         temp.Write("templates/Spark", R"({"type": "Template", "object": {
             "name": "Spark", "id": "root",
             "components": [{"type": "LoaderProbe", "label": "spark", "target": "#tip"}],
@@ -133,7 +146,7 @@ TEST_F(LoaderTest, ResolvesReferencesListsAssetsAndBindings) {
     EXPECT_EQ(pa->rows[0].thing.Get(), &b);
     ASSERT_TRUE(pa->config);
     EXPECT_EQ(pa->config->title, "Strong");
-    EXPECT_EQ(AssetDatabase::KeyOf(pa->config.get()), "configs/Strong");
+    EXPECT_EQ(AssetDatabase::KeyOf(pa->config), "configs/Strong");
     EXPECT_FALSE(pb->IsEnabled());
 
     pa->onHit.Raise();
@@ -173,6 +186,32 @@ TEST_F(LoaderTest, TemplateCopiesReferTheirOwnObjectsAndTakeOverrides) {
     EXPECT_NEAR(two->Children()[0]->GetNode().WorldPosition().y, 1.0f, 1e-6f);
 }
 
+// A template written in place is owned by nobody but the load: its fields are
+// read in the second pass, after the object that named it is built.
+TEST_F(LoaderTest, AnInlineTemplateLivesUntilItsCopysFieldsAreRead) {
+    ASSERT_EQ(Build(R"({"objects": [{"name": "Copy", "template": {"type": "Template", "object": {
+        "name": "Inline", "id": "root",
+        "components": [{"type": "LoaderProbe", "label": "inline", "speed": 3, "target": "#tip"}],
+        "children": [{"name": "Tip", "id": "tip"}]}}}]})"),
+              "");
+    ASSERT_EQ(staged.roots.size(), 1u);
+    const SceneObject& copy = *staged.roots[0];
+    const auto* probe = copy.GetComponent<LoaderProbe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(copy.name, "Copy");
+    EXPECT_EQ(probe->label, "inline");
+    EXPECT_FLOAT_EQ(probe->speed, 3.0f);
+    EXPECT_EQ(probe->target.Get(), &copy.Children()[0]->GetNode());
+
+    // An error inside it is reported where it is written.
+    EXPECT_NE(
+        Build(R"({"objects": [{"template": {"object": {"components": [{"type": "LoaderProbe",
+        "speed": "fast"}]}}}]})")
+            .find(
+                "assets/scenes/Test.json: /objects/0/template/object/components/0/speed: expected a number"),
+        std::string::npos);
+}
+
 TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
     struct Case {
         const char* text;
@@ -208,7 +247,10 @@ TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
         {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "../secrets"}]}]})",
          "/objects/0/components/0/config: \"../secrets\" is not an asset name"},
         {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "configs/WrongType"}]}]})",
-         "assets/configs/WrongType.json: /: expected an asset of \"type\": \"LoaderConfig\""},
+         "assets/scenes/Test.json: /objects/0/components/0/config: \"configs/WrongType\" is an asset of type "
+         "SomethingElse, expected LoaderConfig"},
+        {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "configs/NoType"}]}]})",
+         "assets/configs/NoType.json: /: expected an asset of \"type\": \"LoaderConfig\""},
         {R"({"objects": [{"id": "a", "components": [{"type": "LoaderProbe",
              "onHit": [{"target": "#a", "component": "LoaderProbe", "call": "Jump"}]}]}]})",
          "/objects/0/components/0/onHit/0/args: LoaderProbe has no operation \"Jump\""},
@@ -228,6 +270,90 @@ TEST_F(LoaderTest, BadFilesGiveOneClearErrorWithFileAndPath) {
         EXPECT_TRUE(staged.roots.empty());  // nothing half-built is handed out
     }
     EXPECT_TRUE(world.SceneRoots().empty());
+}
+
+// A key names one asset of one type: asked for as another type it is a load
+// error, whether or not it was loaded before and wherever it is asked for.
+TEST_F(LoaderTest, AnAssetAskedForAsAnotherTypeIsALoadErrorNamingKeyAndBothTypes) {
+    const std::string configAsTemplate =
+        "\"configs/Strong\" is an asset of type LoaderConfig, expected Template";
+    const std::string templateAsConfig =
+        "\"templates/Spark\" is an asset of type Template, expected LoaderConfig";
+    const std::pair<const char*, std::string> cases[] = {
+        {R"({"objects": [{"components": [{"type": "LoaderProbe", "effect": "configs/Strong"}]}]})",
+         "/objects/0/components/0/effect: " + configAsTemplate},
+        {R"({"objects": [{"template": "configs/Strong"}]})", "/objects/0/template: " + configAsTemplate},
+        {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "templates/Spark"}]}]})",
+         "/objects/0/components/0/config: " + templateAsConfig},
+        {R"({"objects": [{"components": [{"type": "LoaderProbe", "config": {"type": "Template"}}]}]})",
+         "/objects/0/components/0/config/type: an inline asset of type Template, expected LoaderConfig"},
+    };
+    for (const bool cached : {false, true}) {
+        if (cached) {  // both keys now sit in the cache under their own types
+            ASSERT_EQ(
+                Build(R"({"objects": [{"components": [{"type": "LoaderProbe", "config": "configs/Strong",
+                "effect": "templates/Spark"}]}]})"),
+                "");
+        }
+        for (const auto& [text, message] : cases) {
+            const std::string error = Build(text);
+            EXPECT_EQ(error, "assets/scenes/Test.json: " + message)
+                << (cached ? "cached: " : "first load: ") << text;
+        }
+    }
+    // The right type still comes from the cache.
+    std::string error;
+    EXPECT_TRUE(assets.Get<LoaderConfig>("configs/Strong", &world, error)) << error;
+    EXPECT_FALSE(assets.Get<Template>("configs/Strong", &world, error));
+    EXPECT_EQ(error, "assets/configs/Strong.json: /: " + configAsTemplate);
+}
+
+TEST_F(LoaderTest, AnAssetKeepsItsKeyWhileItLivesAndLendsItToNothingAfter) {
+    temp.Write("configs/Pinned", R"({"type": "PinnedAsset"})");
+    std::shared_ptr<const PinnedAsset> kept;
+    {
+        AssetDatabase first(temp.Root());
+        std::string error;
+        kept = first.Get<PinnedAsset>("configs/Pinned", &world, error);
+        ASSERT_TRUE(kept) << error;
+    }
+    EXPECT_EQ(AssetDatabase::KeyOf(kept), "configs/Pinned");  // its database is gone, it is not
+    const void* address = kept.get();
+    kept.reset();
+    LoadContext ctx(&world, &assets, "assets/scenes/Test.json");
+    const auto unnamed = codec::ReadAsset(Json::object(), TypeRegistry::Instance().Of<PinnedAsset>(), ctx);
+    ASSERT_EQ(unnamed.get(), address);
+    EXPECT_EQ(AssetDatabase::KeyOf(unnamed), "");
+}
+
+// A scene of `levels` objects each the only child of the one before.
+std::string NestedScene(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i)
+        text += R"({"name": "Level", "position": [0, 1, 0], "children": [)";
+    for (int i = 0; i < levels; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+TEST_F(LoaderTest, NestingIsBoundedWithAnErrorAtTheFirstLevelTooDeep) {
+    ASSERT_EQ(Build(NestedScene(60)), "");  // near the bound: lists nest 122 deep, shipped scenes 14
+    const SceneObject* deepest = staged.roots[0].get();
+    for (int i = 1; i < 60; ++i)
+        deepest = deepest->Children()[0].get();
+    EXPECT_NEAR(deepest->GetNode().WorldPosition().y, 60.0f, 1e-3f);
+
+    // The scene is level 1, its list 2, the first object 3, and so on: the
+    // object at level 129 is the first one too deep.
+    std::string path = "/objects/0";
+    for (int depth = 3; depth < 129; depth += 2)
+        path += "/children/0";
+    EXPECT_EQ(Build(NestedScene(20000)),
+              "assets/scenes/Test.json: " + path + ": lists and objects nested deeper than 128 levels");
+    EXPECT_NE(Build(R"({"objects": [{"name": "A", "position": )" + std::string(200, '[') +
+                    std::string(200, ']') + "}]}")
+                  .find("assets/scenes/Test.json: /objects/0/position/0/0/0/"),
+              std::string::npos);
 }
 
 TEST_F(LoaderTest, ABrokenTemplateFailsTheSceneThatUsesIt) {

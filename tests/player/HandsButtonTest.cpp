@@ -40,7 +40,7 @@ class ControlEvents : public Component {
 class HandsButtonTest : public ::testing::Test {
   protected:
     void Build(float enemyX, bool byMoving = false, bool invers = false) {
-        World& w = world.GetWorld();
+        World& w = world->GetWorld();
         test::FistSetup right;
         right.handsPosition = {0.4f, 1.15f, 0};
         rightFist = test::MakeFist(w, right);
@@ -74,7 +74,7 @@ class HandsButtonTest : public ::testing::Test {
         events->right = rightFist.fist;
         events->connections.Add(button->PointerDownHandler.Subscribe(events, &ControlEvents::OnDown));
         events->connections.Add(button->PointerUpHandler.Subscribe(events, &ControlEvents::OnUp));
-        world.Step(kFrame);
+        world->Step(kFrame);
     }
     static bool Held(const FistRig& r) { return r.body->IsKinematic(); }
     static float Pulled(const FistRig& r) { return 0.7f - r.object->GetNode().LocalPosition().z; }
@@ -85,7 +85,7 @@ class HandsButtonTest : public ::testing::Test {
         return r && l ? "both" : r ? "right" : l ? "left" : "none";
     }
 
-    TestWorld world;
+    std::unique_ptr<TestWorld> world = std::make_unique<TestWorld>();
     FistRig rightFist;
     FistRig leftFist;
     SceneObject* area = nullptr;
@@ -101,31 +101,31 @@ TEST_F(HandsButtonTest, AtThePressTheFistOnTheEnemysSideIsChosenAndPulledUntilTh
     };
     for (const Case c : {Case{5.0f, "right"}, Case{-5.0f, "left"}, Case{0.0f, "left"}}) {
         SCOPED_TRACE(c.enemyX);
-        world = TestWorld();
+        world = std::make_unique<TestWorld>();  // a fresh one: worlds never move
         Build(c.enemyX);
-        world.PointerDown(kX, kY);
-        world.Step(kFrame);  // pulled already in the frame of the press
+        world->PointerDown(kX, kY);
+        world->Step(kFrame);  // pulled already in the frame of the press
         EXPECT_EQ(HeldFist(), c.fist);
         const FistRig& chosen = std::string(c.fist) == "right" ? rightFist : leftFist;
         const float first = Pulled(chosen);
         EXPECT_GT(first, 0.0f);
-        world.Steps(10, kFrame);
+        world->Steps(10, kFrame);
         EXPECT_GT(Pulled(chosen), first);
-        world.PointerUp(kX, kY);
-        world.Step(kFrame);
+        world->PointerUp(kX, kY);
+        world->Step(kFrame);
         EXPECT_EQ(HeldFist(), "none");
         EXPECT_EQ(button->CurrentFist(), nullptr);
-        world.Step(0.02f);
+        world->Step(0.02f);
         EXPECT_GT(chosen.body->Velocity().z, 5.0f);  // thrown with the punch force
     }
 }
 
 TEST_F(HandsButtonTest, EventsComeAfterThePullStartsAndAfterThePunch) {
     Build(5.0f);
-    world.PointerDown(kX, kY);
-    world.Step(kFrame);
-    world.PointerUp(kX, kY);
-    world.Step(kFrame);
+    world->PointerDown(kX, kY);
+    world->Step(kFrame);
+    world->PointerUp(kX, kY);
+    world->Step(kFrame);
     EXPECT_EQ(events->lines,
               (std::vector<std::string>{"down, right held yes", "up, chosen none, right held no"}));
 }
@@ -142,69 +142,69 @@ TEST_F(HandsButtonTest, ChoosingByDragWaitsForTheAxisToPassATenth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.axis << (c.invers ? " inverted" : ""));
-        world = TestWorld();
-        Build(5.0f, true, c.invers);  // the enemy's side does not matter here
-        world.PointerDown(kX, kY);
-        world.Step(kFrame);
+        world = std::make_unique<TestWorld>();  // a fresh one: worlds never move
+        Build(5.0f, true, c.invers);            // the enemy's side does not matter here
+        world->PointerDown(kX, kY);
+        world->Step(kFrame);
         EXPECT_EQ(HeldFist(), "none");
-        world.SetJoystick(*joystick, c.axis, 0.0f);
-        world.Steps(3, kFrame);
+        world->SetJoystick(*joystick, c.axis, 0.0f);
+        world->Steps(3, kFrame);
         EXPECT_EQ(HeldFist(), c.fist);
     }
 }
 
 TEST_F(HandsButtonTest, ADragToTheLeftOnTheScreenTakesTheRightFist) {
     Build(-5.0f, true);
-    world.PointerDown(kX, kY);
-    world.Step(kFrame);
-    world.PointerMove(kX - 30.0f, kY);  // 30 of the joystick's 150 pixels
-    world.Step(kFrame);
+    world->PointerDown(kX, kY);
+    world->Step(kFrame);
+    world->PointerMove(kX - 30.0f, kY);  // 30 of the joystick's 150 pixels
+    world->Step(kFrame);
     EXPECT_NEAR(joystick->Horizontal(), -0.2f, 1e-5f);
     EXPECT_EQ(HeldFist(), "right");
 }
 
 TEST_F(HandsButtonTest, AReleaseBeforeAChoiceLeavesThePullWaitingForTheNextDrag) {
     Build(5.0f, true);
-    world.PointerDown(kX, kY);
-    world.Step(kFrame);
-    world.PointerUp(kX, kY);
-    world.Step(kFrame);
+    world->PointerDown(kX, kY);
+    world->Step(kFrame);
+    world->PointerUp(kX, kY);
+    world->Step(kFrame);
     EXPECT_EQ(HeldFist(), "none");
     EXPECT_EQ(events->lines, (std::vector<std::string>{"down, right held no"}));  // no release event
 
     // A second press starts a second pull; the next drag feeds both.
-    world.PointerDown(kX, kY);
-    world.Step(kFrame);
-    world.SetJoystick(*joystick, 0.5f, 0.0f);
-    world.Step(kFrame);
-    const float dt = world->GetTime().FrameTime();
+    world->PointerDown(kX, kY);
+    world->Step(kFrame);
+    world->SetJoystick(*joystick, 0.5f, 0.0f);
+    world->Step(kFrame);
+    const float dt = (*world)->GetTime().FrameTime();
     EXPECT_EQ(HeldFist(), "left");
     EXPECT_NEAR(Pulled(leftFist), 2 * 3.0f * dt, 1e-5f);  // two full-speed pulls in one frame
-    world.PointerUp(kX, kY);
-    world.Step(kFrame);
+    world->PointerUp(kX, kY);
+    world->Step(kFrame);
     const float thrownAt = Pulled(leftFist);
-    world.SetJoystick(*joystick, 0.5f, 0.0f);
-    world.Steps(5, kFrame);
+    world->SetJoystick(*joystick, 0.5f, 0.0f);
+    world->Steps(5, kFrame);
     EXPECT_EQ(HeldFist(), "none");  // the release ended both
     EXPECT_LT(Pulled(leftFist), thrownAt);
 }
 
 TEST_F(HandsButtonTest, ADisabledControlDropsItsPullButItsLaterReleaseStillThrows) {
     Build(5.0f);
-    world.PointerDown(kX, kY);
-    world.Steps(5, kFrame);
+    world->PointerDown(kX, kY);
+    world->Steps(5, kFrame);
     button->SetEnabled(false);  // a stun
-    world.Step(kFrame);
+    world->Step(kFrame);
     const float held = Pulled(rightFist);
-    world.Steps(10, kFrame);
+    world->Steps(10, kFrame);
     EXPECT_FLOAT_EQ(Pulled(rightFist), held);  // no more pulls, no punch
     EXPECT_EQ(HeldFist(), "right");
 
     button->SetEnabled(true);  // the finger is still down
-    world.Steps(10, kFrame);
+    world->Steps(10, kFrame);
     EXPECT_FLOAT_EQ(Pulled(rightFist), held);
-    world.PointerUp(kX, kY);
-    world.Step(kFrame);
+    world->PointerUp(kX, kY);
+    world->Step(kFrame);
     EXPECT_EQ(HeldFist(), "none");
     EXPECT_EQ(events->lines.back(), "up, chosen none, right held no");
 }
@@ -238,10 +238,10 @@ TEST(HandsButton, APressInTheVeryFirstFrameComesBeforeTheFistsHaveStarted) {
 TEST_F(HandsButtonTest, ADisabledControlTakesNoPress) {
     Build(5.0f);
     button->SetEnabled(false);
-    world.PointerDown(kX, kY);
-    world.Steps(5, kFrame);
-    world.PointerUp(kX, kY);
-    world.Step(kFrame);
+    world->PointerDown(kX, kY);
+    world->Steps(5, kFrame);
+    world->PointerUp(kX, kY);
+    world->Step(kFrame);
     EXPECT_EQ(HeldFist(), "none");
     EXPECT_TRUE(events->lines.empty());
 }

@@ -32,8 +32,8 @@ class StunEvents : public Component {
 class PlayerTest : public ::testing::Test {
   protected:
     void Build() {
-        World& w = world.GetWorld();
-        table = world.LoadAsset<UpgradeTable>("configs/UpgradeTable");
+        World& w = world->GetWorld();
+        table = world->LoadAsset<UpgradeTable>("configs/UpgradeTable");
         ASSERT_TRUE(table);
         ASSERT_GE(table->Levels().size(), 6u);
         body = test::MakeBody(w, {1, 0, -2});
@@ -63,12 +63,12 @@ class PlayerTest : public ::testing::Test {
         player->switchableComponents = {fightUi};
         events = &w.CreateObject("Events").AddComponent<StunEvents>();
         events->connection = player->StunHandler.Subscribe(events, &StunEvents::OnStun);
-        world.Step(kFrame);  // the reset runs before the player's first frame
+        world->Step(kFrame);  // the reset runs before the player's first frame
     }
     const UpgradeLevel& Row(size_t i) const { return table->Levels()[i]; }
     void Hit(int32_t dmg) { body.body->TakeHitHandler.Raise(*body.body, dmg, {100, 200, 3}); }
 
-    TestWorld world;
+    std::unique_ptr<TestWorld> world = std::make_unique<TestWorld>();
     std::shared_ptr<const UpgradeTable> table;
     test::BodyRig body;
     FistRig rightHand;
@@ -85,10 +85,10 @@ TEST_F(PlayerTest, EachUpgradeKindTakesItsValuesFromItsOwnRow) {
     };
     for (const Case c : {Case{-1, -1, -1}, Case{2, 0, 1}, Case{5, 3, 4}}) {
         SCOPED_TRACE(testing::Message() << c.health << " " << c.speed << " " << c.force);
-        world = TestWorld();
-        if (c.health >= 0) world.Store().SetInt(ProgressKeys::HealthLevel, c.health);
-        if (c.speed >= 0) world.Store().SetInt(ProgressKeys::SpeedLevel, c.speed);
-        if (c.force >= 0) world.Store().SetInt(ProgressKeys::ForceLevel, c.force);
+        world = std::make_unique<TestWorld>();  // a fresh one: worlds never move
+        if (c.health >= 0) world->Store().SetInt(ProgressKeys::HealthLevel, c.health);
+        if (c.speed >= 0) world->Store().SetInt(ProgressKeys::SpeedLevel, c.speed);
+        if (c.force >= 0) world->Store().SetInt(ProgressKeys::ForceLevel, c.force);
         Build();
         const UpgradeLevel& health = Row(static_cast<size_t>(std::max(c.health, 0)));
         const UpgradeLevel& speed = Row(static_cast<size_t>(std::max(c.speed, 0)));
@@ -100,14 +100,14 @@ TEST_F(PlayerTest, EachUpgradeKindTakesItsValuesFromItsOwnRow) {
         EXPECT_FLOAT_EQ(button->PunchForce(), force.PunchForce);
         EXPECT_FLOAT_EQ(leftHand.fist->dmgMultiplier, force.DmgMultiplier);
         EXPECT_FLOAT_EQ(rightHand.fist->dmgMultiplier, force.DmgMultiplier);
-        EXPECT_TRUE(world.Log().Lines().empty());
+        EXPECT_TRUE(world->Log().Lines().empty());
     }
 }
 
 TEST_F(PlayerTest, StoredLevelsOutsideTheTableAreClampedWithOneErrorEach) {
-    world.Store().SetInt(ProgressKeys::HealthLevel, 9);
-    world.Store().SetInt(ProgressKeys::SpeedLevel, -3);
-    world.Store().SetInt(ProgressKeys::ForceLevel, 6);  // one past the last row
+    world->Store().SetInt(ProgressKeys::HealthLevel, 9);
+    world->Store().SetInt(ProgressKeys::SpeedLevel, -3);
+    world->Store().SetInt(ProgressKeys::ForceLevel, 6);  // one past the last row
     Build();
     const size_t last = table->Levels().size() - 1;
     EXPECT_EQ(body.health->StartHealth(), Row(last).MaxHealth);
@@ -115,11 +115,11 @@ TEST_F(PlayerTest, StoredLevelsOutsideTheTableAreClampedWithOneErrorEach) {
     EXPECT_FLOAT_EQ(button->PunchForce(), Row(last).PunchForce);
     EXPECT_EQ(player->HealthLvl(), static_cast<int32_t>(last));
     EXPECT_EQ(player->SpeedLvl(), 0);
-    ASSERT_EQ(world.Log().Lines().size(), 3u);
-    EXPECT_NE(world.Log().Lines()[0].text.find("HealthLevel"), std::string::npos);
-    EXPECT_NE(world.Log().Lines()[1].text.find("SpeedLevel"), std::string::npos);
-    EXPECT_NE(world.Log().Lines()[2].text.find("ForceLevel"), std::string::npos);
-    EXPECT_EQ(world.Log().Lines()[0].level, LogLevel::Error);
+    ASSERT_EQ(world->Log().Lines().size(), 3u);
+    EXPECT_NE(world->Log().Lines()[0].text.find("HealthLevel"), std::string::npos);
+    EXPECT_NE(world->Log().Lines()[1].text.find("SpeedLevel"), std::string::npos);
+    EXPECT_NE(world->Log().Lines()[2].text.find("ForceLevel"), std::string::npos);
+    EXPECT_EQ(world->Log().Lines()[0].level, LogLevel::Error);
 }
 
 TEST_F(PlayerTest, AnEmptyTableChangesNothingButTheLifeFlag) {
@@ -127,11 +127,11 @@ TEST_F(PlayerTest, AnEmptyTableChangesNothingButTheLifeFlag) {
     auto empty = std::make_shared<UpgradeTable>();
     player->upgradeTable = empty;
     body.body->Death();
-    world.Log().Clear();
+    world->Log().Clear();
     player->ResetGame();
     EXPECT_TRUE(body.body->IsAlive());
     EXPECT_EQ(body.health->StartHealth(), Row(0).MaxHealth);
-    EXPECT_EQ(world.Log().Lines().size(), 1u);
+    EXPECT_EQ(world->Log().Lines().size(), 1u);
 }
 
 TEST_F(PlayerTest, ResetRevivesTheBody) {
@@ -151,7 +151,7 @@ TEST_F(PlayerTest, OnlyAHitOfAtLeastTheLimitStuns) {
     };
     for (const Case c : {Case{10.5f, 10, false}, Case{10.5f, 11, true}, Case{11.0f, 11, true}}) {
         SCOPED_TRACE(testing::Message() << c.dmg << " against " << c.limit);
-        world = TestWorld();
+        world = std::make_unique<TestWorld>();  // a fresh one: worlds never move
         Build();
         player->knockoutDmgLimit = c.limit;
         Hit(c.dmg);
@@ -164,7 +164,7 @@ TEST_F(PlayerTest, AStunDropsTheHeldFistsAndRunsOutInRealTimeWhileTheGameIsPause
     Build();
     for (int i = 0; i < 5; ++i) {
         rightHand.fist->Pull(1.0f);
-        world.Step(kFrame);
+        world->Step(kFrame);
     }
     ASSERT_TRUE(rightHand.body->IsKinematic());
     Hit(12);
@@ -173,11 +173,11 @@ TEST_F(PlayerTest, AStunDropsTheHeldFistsAndRunsOutInRealTimeWhileTheGameIsPause
     EXPECT_EQ(body.body->movingSpeed, 0.0f);
     EXPECT_FALSE(button->IsEnabled());
     ASSERT_EQ(events->points.size(), 1u);
-    const Vec3 expected = Camera::MainWorldToScreen(world.GetWorld(), {1, 0, -2});
+    const Vec3 expected = Camera::MainWorldToScreen(world->GetWorld(), {1, 0, -2});
     EXPECT_NEAR(events->points[0].x, expected.x, 1e-3f);
     EXPECT_NEAR(events->points[0].y, expected.y, 1e-3f);
 
-    SceneObject* stars = world->FindObject("Stars");
+    SceneObject* stars = (*world)->FindObject("Stars");
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->Parent(), body.object);  // it follows the player
     const Vec3 starsAt = stars->GetNode().WorldPosition();
@@ -185,24 +185,24 @@ TEST_F(PlayerTest, AStunDropsTheHeldFistsAndRunsOutInRealTimeWhileTheGameIsPause
     EXPECT_NEAR(starsAt.x, 1.0f, 1e-5f);
     Ref<SceneObject> starsRef(stars);
 
-    world->GetTime().SetTimeScale(0.0f);
-    world.RunFor(1.9f);
+    (*world)->GetTime().SetTimeScale(0.0f);
+    world->RunFor(1.9f);
     EXPECT_FALSE(button->IsEnabled());
-    world.RunFor(0.2f);
+    world->RunFor(0.2f);
     EXPECT_TRUE(button->IsEnabled());
     EXPECT_FLOAT_EQ(body.body->movingSpeed, Row(0).MovingSpeed);
     EXPECT_TRUE(starsRef);  // game time has stood still
-    world->GetTime().SetTimeScale(1.0f);
-    world.RunFor(2.1f);
+    (*world)->GetTime().SetTimeScale(1.0f);
+    world->RunFor(2.1f);
     EXPECT_FALSE(starsRef);
 }
 
 TEST_F(PlayerTest, OverlappingStunsEachGiveControlBackAtTheirOwnEnd) {
     Build();
     Hit(20);
-    world.RunFor(1.0f);
+    world->RunFor(1.0f);
     Hit(20);
-    world.RunFor(1.1f);
+    world->RunFor(1.1f);
     EXPECT_TRUE(button->IsEnabled());  // the first one has ended
     EXPECT_EQ(events->points.size(), 2u);
 }
@@ -213,12 +213,12 @@ TEST_F(PlayerTest, AFightSwitchesItsComponentsAndFists) {
     EXPECT_TRUE(fightUi->IsEnabled());
     for (int i = 0; i < 5; ++i) {
         leftHand.fist->Pull(1.0f);
-        world.Step(kFrame);
+        world->Step(kFrame);
     }
     player->EndFight();
     EXPECT_FALSE(fightUi->IsEnabled());
     EXPECT_FALSE(leftHand.body->IsKinematic());
-    world.Step(0.02f);
+    world->Step(0.02f);
     EXPECT_LT(leftHand.body->Velocity().Length(), 0.5f);  // released, not thrown
     EXPECT_TRUE(leftHand.fist->IsBlocked());
     EXPECT_TRUE(rightHand.fist->IsBlocked());

@@ -1,7 +1,8 @@
 #!/bin/bash
 # fistfight-sim plays a few whole fights and prints its table: every row is
 # there with a number per side, the wins and timeouts add up to the fights,
-# the same seed prints the same table, and a bad opponent key is refused.
+# the same seed prints the same table, and a bad opponent key is refused
+# (a key of another asset type with a message naming both types, not a crash).
 # The plain bot is named in the header; --road prints one row per round
 # stop of the loader's list in road order, and --json the same as JSON.
 set -euo pipefail
@@ -74,5 +75,12 @@ set -e
 (( missing == 2 )) || fail "a missing config exited with $missing"
 (( badbot == 2 )) || fail "an unknown bot style exited with $badbot"
 (( roadscene == 2 )) || fail "--road with --scene exited with $roadscene"
+for key in materials/Floor templates/Stars; do
+    code=0
+    out=$("$sim" --fights 1 --config "$key" 2>&1) || code=$?
+    (( code == 2 )) || fail "--config $key exited with $code: $out"
+    grep -Eq "^fistfight-sim: --config: /config: \"$key\" is an asset of type [A-Za-z]+, expected AIConfig$" \
+        <<<"$out" || fail "--config $key said: $out"
+done
 (( zero == 2 )) || fail "--fights 0 exited with $zero"
 echo "ok"

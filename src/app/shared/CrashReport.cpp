@@ -1,16 +1,22 @@
 #include "app/shared/CrashReport.hpp"
 
-#include <unistd.h>
-#if __has_include(<execinfo.h>)
-#include <execinfo.h>
-#define FF_HAS_BACKTRACE 1
+// A browser has no fatal signals to catch (nor backtrace() nor a signal
+// stack): there a crash is an abort, whose stack the console shows.
+#if !__has_include(<execinfo.h>)
+
+namespace ff {
+void InstallCrashReport(const char*) {}
+}  // namespace ff
+
 #else
-#define FF_HAS_BACKTRACE 0  // the browser build: the console shows the stack of an abort
-#endif
+
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <csignal>
-#include <cstring>
 #include <initializer_list>
+
+#include "app/shared/SignalSafeWriter.hpp"
 
 namespace ff {
 
@@ -18,25 +24,23 @@ namespace {
 
 const char* programName = "fistfight";
 
-void Write(const char* text) {
-    ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
-    (void)ignored;
-}
+// The handler's own stack: a stack overflow leaves none to run on. Large
+// enough for the unwinder that backtrace() runs.
+alignas(16) char handlerStack[64 * 1024];
 
-// Only async-signal-safe calls here: write, backtrace_symbols_fd, signal, raise.
+// Only async-signal-safe calls here: write, backtrace, backtrace_symbols_fd,
+// sigaction, raise.
 void OnFatalSignal(int signal) {
-    Write(programName);
-    Write(": crashed with signal ");
-    char digits[4] = {static_cast<char>('0' + signal / 10 % 10), static_cast<char>('0' + signal % 10), '\n',
-                      0};
-    Write(signal >= 10 ? digits : digits + 1);
-#if FF_HAS_BACKTRACE
+    SignalSafeWriter out(STDERR_FILENO);
+    out.Text(programName).Text(": crashed with signal ").Number(signal).Text("\n");
     void* frames[64];
     const int count = ::backtrace(frames, 64);
-    ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
-#endif
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    ::backtrace_symbols_fd(frames, count, out.Fd());
+    // Die of the same signal, so the parent sees how it ended.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
 }
 
 }  // namespace
@@ -47,13 +51,21 @@ void InstallCrashReport(const char* program) {
     return;  // the sanitizer's own report says more
 #endif
     programName = program;
-#if FF_HAS_BACKTRACE
     // backtrace() loads libgcc on first use, which is not safe inside a handler.
     void* warm[1];
     ::backtrace(warm, 1);
-#endif
+    stack_t stack = {};
+    stack.ss_sp = handlerStack;
+    stack.ss_size = sizeof handlerStack;
+    ::sigaltstack(&stack, nullptr);
+    struct sigaction action = {};
+    action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        std::signal(signal, OnFatalSignal);
+        ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace ff
+
+#endif

@@ -1,7 +1,9 @@
 #pragma once
 // On a fatal signal (segfault, abort, bus error, arithmetic fault) the program
 // writes which signal it was and a backtrace to stderr before it dies, so a
-// crash on a machine we cannot log into still says where it happened.
+// crash on a machine we cannot log into still says where it happened. The
+// handler runs on a stack of its own, so a stack overflow reports too (on the
+// thread that installed it: the game's main thread).
 
 namespace ff {
 

@@ -146,36 +146,30 @@ Json SideJson(const SideTally& s) {
 
 }  // namespace
 
-FightSummary Summarize(const std::vector<FightResult>& results) {
-    FightSummary summary;
-    summary.fights = static_cast<int>(results.size());
-    if (!results.empty()) summary.opponentName = results.front().opponentName;
-    double seconds = 0.0;
-    for (const FightResult& r : results) {
-        if (r.timedOut) {
-            ++summary.timeouts;
-        } else {
-            ++summary.wins[static_cast<size_t>(r.winner)];
-        }
-        if (r.AnyKnockout()) ++summary.knockoutFights;
-        seconds += r.seconds;
-        const SideTally* sides[2] = {&r.player, &r.opponent};
-        for (size_t i = 0; i < 2; ++i) {
-            summary.sides[i].hits += sides[i]->hits;
-            summary.sides[i].damage += sides[i]->damage;
-            summary.sides[i].knockouts += sides[i]->knockouts;
-        }
+void FightSummary::Add(const FightResult& r) {
+    if (fights == 0) opponentName = r.opponentName;
+    ++fights;
+    if (r.timedOut) {
+        ++timeouts;
+    } else {
+        ++wins[static_cast<size_t>(r.winner)];
     }
-    summary.meanSeconds = results.empty() ? 0.0 : seconds / static_cast<double>(results.size());
-    return summary;
+    if (r.AnyKnockout()) ++knockoutFights;
+    totalSeconds += r.seconds;
+    meanSeconds = totalSeconds / fights;
+    const SideTally* tallies[2] = {&r.player, &r.opponent};
+    for (size_t i = 0; i < 2; ++i) {
+        sides[i].hits += tallies[i]->hits;
+        sides[i].damage += tallies[i]->damage;
+        sides[i].knockouts += tallies[i]->knockouts;
+    }
 }
 
-void PrintFightTable(std::FILE* out, const SimSettings& settings, const std::vector<FightResult>& results) {
-    const FightSummary sum = Summarize(results);
-    const double n = results.empty() ? 1.0 : static_cast<double>(results.size());
+void PrintFightTable(std::FILE* out, const SimSettings& settings, const FightSummary& sum) {
+    const double n = sum.fights == 0 ? 1.0 : static_cast<double>(sum.fights);
     const SideTally& player = sum.Of(FightSide::Player);
     const SideTally& opponent = sum.Of(FightSide::Opponent);
-    std::fprintf(out, "fights: %zu  scene: %s  opponent: %s  seed: %u  bot: %s\n", results.size(),
+    std::fprintf(out, "fights: %d  scene: %s  opponent: %s  seed: %u  bot: %s\n", sum.fights,
                  settings.scene.c_str(), settings.config.empty() ? "(scene's)" : settings.config.c_str(),
                  settings.seed, BotStyleName(settings.bot));
     std::fprintf(out, "%-24s %10s %10s\n", "", "player", "opponent");
@@ -189,8 +183,7 @@ void PrintFightTable(std::FILE* out, const SimSettings& settings, const std::vec
     std::fprintf(out, "%-24s %10d\n", "timeouts", sum.timeouts);
 }
 
-Json FightJson(const SimSettings& settings, const std::vector<FightResult>& results) {
-    const FightSummary sum = Summarize(results);
+Json FightJson(const SimSettings& settings, const FightSummary& sum) {
     return {{"scene", settings.scene},
             {"opponent", sum.opponentName},
             {"config", settings.config},

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/shared/FightTally.hpp"
 #include "platform/data/Json.hpp"
@@ -56,23 +55,25 @@ struct FightResult {
 // a message, when the scene or the configuration cannot be used.
 bool SimulateFight(const SimSettings& settings, int index, FightResult& result, std::string& error);
 
-// What a run of fights adds up to.
+// What a run of fights adds up to, summed fight by fight, so a run of any
+// length keeps no more than this.
 struct FightSummary {
     int fights = 0;
     std::string opponentName;   // of the first fight
     std::array<int, 2> wins{};  // by FightSide
     int timeouts = 0;
     int knockoutFights = 0;  // fights in which either side was knocked out
+    double totalSeconds = 0.0;
     double meanSeconds = 0.0;
     std::array<SideTally, 2> sides{};
     const SideTally& Of(FightSide side) const { return sides[static_cast<size_t>(side)]; }
+    void Add(const FightResult& result);
 };
-FightSummary Summarize(const std::vector<FightResult>& results);
 
 // The summary: wins, mean length, hits, mean damage per hit and knockouts of
 // each side, the fights with a knockout and the timeouts.
-void PrintFightTable(std::FILE* out, const SimSettings& settings, const std::vector<FightResult>& results);
+void PrintFightTable(std::FILE* out, const SimSettings& settings, const FightSummary& sum);
 // The same figures as one JSON object.
-Json FightJson(const SimSettings& settings, const std::vector<FightResult>& results);
+Json FightJson(const SimSettings& settings, const FightSummary& sum);
 
 }  // namespace ff

@@ -15,6 +15,9 @@ namespace ff {
 class GameSession {
   public:
     GameSession(WorldServices services, ScreenSize screen, std::string assetRoot = FF_ASSET_DIR);
+    // The world's scene builders keep the address of `assets_`: a session never moves.
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
 
     World& GetWorld() { return *world_; }
     AssetDatabase& Assets() { return assets_; }

@@ -26,14 +26,13 @@ bool RunRoad(const SimSettings& settings, std::vector<RoadStopResult>& stops, st
         if (progress)
             std::fprintf(progress, "stop %zu (%s, %zu stops in all): %d fights against %s\n", i,
                          stop.scene.c_str(), road.size(), stop.fights, road[i].opponent.c_str());
-        std::vector<FightResult> results;
-        results.reserve(static_cast<size_t>(stop.fights));
+        FightSummary summary;
         for (int f = 0; f < stop.fights; ++f) {
             FightResult result;
             if (!SimulateFight(stop, f, result, error)) return false;
-            results.push_back(result);
+            summary.Add(result);
         }
-        stops.push_back({static_cast<int>(i), road[i].scene, road[i].opponent, Summarize(results)});
+        stops.push_back({static_cast<int>(i), road[i].scene, road[i].opponent, summary});
     }
     return true;
 }

@@ -4,18 +4,61 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unordered_map>
 
 #include "platform/data/LoadContext.hpp"
 
 namespace ff {
 
 namespace {
-// Which key each loaded asset came from, for dumps and messages.
-std::unordered_map<const void*, std::string>& KeyTable() {
-    static std::unordered_map<const void*, std::string> table;
-    return table;
+
+// The owner of a loaded asset, held in its shared_ptr's control block as the
+// deleter: every copy and cast of the pointer reaches it (std::get_deleter),
+// and it goes when the last of them does.
+struct KeyedOwner {
+    std::string key;
+    std::shared_ptr<const void> asset;
+    void operator()(const void*) { asset.reset(); }
+};
+
+std::string WrongType(std::string_view key, std::string_view actual, std::string_view expected) {
+    return "\"" + std::string(key) + "\" is an asset of type " + std::string(actual) + ", expected " +
+           std::string(expected);
 }
+
+// The JSON path of the first list or object nested deeper than `limit`, or "".
+// Walks with its own stack: the document may be far too deep for recursion.
+std::string PathNestedDeeperThan(const Json& root, size_t limit) {
+    struct Level {
+        const Json* value;
+        Json::const_iterator next;
+        size_t index;
+        std::string name;
+    };
+    if (!root.is_structured()) return "";
+    std::vector<Level> levels;
+    levels.push_back({&root, root.cbegin(), 0, ""});
+    while (!levels.empty()) {
+        Level& top = levels.back();
+        if (top.next == top.value->cend()) {
+            levels.pop_back();
+            continue;
+        }
+        const Json& child = *top.next;
+        std::string name = top.value->is_object() ? top.next.key() : std::to_string(top.index);
+        ++top.next;
+        ++top.index;
+        if (!child.is_structured()) continue;
+        if (levels.size() >= limit) {
+            std::string path;
+            for (size_t i = 1; i < levels.size(); ++i)
+                path += "/" + levels[i].name;
+            return path + "/" + name;
+        }
+        levels.push_back({&child, child.cbegin(), 0, std::move(name)});
+    }
+    return "";
+}
+
 }  // namespace
 
 bool AssetDatabase::IsValidKey(std::string_view key) {
@@ -57,6 +100,13 @@ bool ParseJsonText(const std::string& text, const std::string& file, Json& out, 
     const bool strict = true, ignoreComments = true;
     if (Json::sax_parse(text, &parser, nlohmann::detail::input_format_t::json, strict, ignoreComments) &&
         parser.message.empty()) {
+        // The parser and the document's destructor need no stack per level;
+        // everything that reads a document after this point does.
+        if (const std::string path = PathNestedDeeperThan(document, kMaxJsonDepth); !path.empty()) {
+            error = file + ": " + path + ": lists and objects nested deeper than " +
+                    std::to_string(kMaxJsonDepth) + " levels";
+            return false;
+        }
         out = std::move(document);
         return true;
     }
@@ -85,7 +135,11 @@ bool AssetDatabase::ReadDocument(std::string_view key, Json& out, std::string& e
 
 std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const TypeInfo& type,
                                                 LoadContext& requester) {
-    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (const auto it = cache_.find(key); it != cache_.end()) {
+        if (it->second.type == &type) return it->second.asset;
+        requester.Fail(WrongType(key, it->second.type->name, type.name));
+        return nullptr;
+    }
     if (!IsValidKey(key)) {
         requester.Fail("\"" + std::string(key) + "\" is not an asset name");
         return nullptr;
@@ -101,9 +155,13 @@ std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const Type
         return nullptr;
     }
     LoadContext ctx(requester.GetWorld(), this, FileOf(key));
-    if (!document.is_object() || !document.contains("type") || document["type"] != type.name) {
+    if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
         ctx.Fail("expected an asset of \"type\": \"" + type.name + "\"");
         requester.AdoptError(ctx.Error());
+        return nullptr;
+    }
+    if (const std::string& actual = document["type"].get_ref<const std::string&>(); actual != type.name) {
+        requester.Fail(WrongType(key, actual, type.name));
         return nullptr;
     }
     loading_.insert(std::string(key));
@@ -113,9 +171,9 @@ std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const Type
         requester.AdoptError(ctx.Error());
         return nullptr;
     }
-    KeyTable()[asset.get()] = std::string(key);
-    cache_.emplace(std::string(key), asset);
-    return asset;
+    std::shared_ptr<const void> keyed(asset.get(), KeyedOwner{std::string(key), asset});
+    cache_.emplace(std::string(key), CachedAsset{keyed, &type});
+    return keyed;
 }
 
 std::vector<std::string> AssetDatabase::KeysIn(std::string_view folder) const {
@@ -130,9 +188,9 @@ std::vector<std::string> AssetDatabase::KeysIn(std::string_view folder) const {
     return keys;
 }
 
-std::string AssetDatabase::KeyOf(const void* asset) {
-    const auto it = KeyTable().find(asset);
-    return it == KeyTable().end() ? std::string() : it->second;
+std::string AssetDatabase::KeyOf(const std::shared_ptr<const void>& asset) {
+    const KeyedOwner* owner = std::get_deleter<KeyedOwner>(asset);
+    return owner ? owner->key : std::string();
 }
 
 }  // namespace ff

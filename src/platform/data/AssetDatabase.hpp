@@ -22,11 +22,15 @@ class World;
 class AssetDatabase {
   public:
     explicit AssetDatabase(std::string rootDirectory) : root_(std::move(rootDirectory)) {}
+    // Scene builders and templates keep its address.
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     const std::string& Root() const { return root_; }
     static bool IsValidKey(std::string_view key);
 
-    // The asset of `key`, whose file must say "type": type.name. Errors go to `requester`.
+    // The asset of `key`, whose file must say "type": type.name. Errors go to
+    // `requester`; a key that names an asset of another type is one of them.
     std::shared_ptr<const void> Load(std::string_view key, const TypeInfo& type, LoadContext& requester);
     template <typename T>
     std::shared_ptr<const T> Get(std::string_view key, World* world, std::string& error);
@@ -37,16 +41,28 @@ class AssetDatabase {
     std::vector<std::string> KeysIn(std::string_view folder) const;
     static std::string FileOf(std::string_view key) { return "assets/" + std::string(key) + ".json"; }
 
-    // The key a loaded asset came from ("" for inline assets).
-    static std::string KeyOf(const void* asset);
+    // The key a loaded asset came from ("" for inline assets). The key is
+    // carried by the asset's shared ownership, so it lives exactly as long as
+    // the asset and no table of addresses outlives either.
+    static std::string KeyOf(const std::shared_ptr<const void>& asset);
 
   private:
+    struct CachedAsset {
+        std::shared_ptr<const void> asset;
+        const TypeInfo* type;
+    };
     std::string root_;
-    std::map<std::string, std::shared_ptr<const void>, std::less<>> cache_;
+    std::map<std::string, CachedAsset, std::less<>> cache_;
     std::set<std::string, std::less<>> loading_;
 };
 
-// Parses JSON text with comments; on failure fills `error` with position and reason.
+// How deep lists and objects may nest in a document: far above any shipped
+// file (14), and low enough that the loader's recursive walks of a document
+// and of the object tree built from it stay well inside the stack.
+inline constexpr size_t kMaxJsonDepth = 128;
+
+// Parses JSON text with comments; on failure fills `error` with position and
+// reason. A document nested deeper than kMaxJsonDepth is refused.
 bool ParseJsonText(const std::string& text, const std::string& file, Json& out, std::string& error);
 
 }  // namespace ff

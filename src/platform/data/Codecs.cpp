@@ -98,7 +98,16 @@ std::shared_ptr<const void> ReadAsset(const Json& value, const TypeInfo* type, L
         ctx.Fail("this asset type is not registered");
         return nullptr;
     }
-    if (value.is_object()) return type->loadAsset(value, ctx);  // an inline, unnamed asset
+    if (value.is_object()) {  // an inline, unnamed asset
+        if (const auto said = value.find("type"); said != value.end() && *said != type->name) {
+            PathGuard guard(ctx, "type");
+            ctx.Fail("an inline asset of type " +
+                     (said->is_string() ? said->get<std::string>() : std::string(JsonKind(*said))) +
+                     ", expected " + type->name);
+            return nullptr;
+        }
+        return type->loadAsset(value, ctx);
+    }
     if (!value.is_string()) {
         ctx.Fail("expected the name of a " + type->name + " asset or an inline object, got " +
                  JsonKind(value));
@@ -120,7 +129,7 @@ std::string NameOf(std::type_index type, const char* fallback) {
     return info ? info->name : fallback;
 }
 
-std::string AssetKeyOf(const void* asset) {
+std::string AssetKeyOf(const std::shared_ptr<const void>& asset) {
     return AssetDatabase::KeyOf(asset);
 }
 

@@ -68,7 +68,7 @@ std::shared_ptr<const void> ReadAsset(const Json& value, const TypeInfo* type, L
 const TypeInfo* TypeOf(std::type_index type);
 // The registered name of a type, or `fallback`.
 std::string NameOf(std::type_index type, const char* fallback);
-std::string AssetKeyOf(const void* asset);
+std::string AssetKeyOf(const std::shared_ptr<const void>& asset);
 std::string ObjectLabel(const SceneObject* object);
 bool ReadBoundEvent(const Json& value, BoundEvent& out, LoadContext& ctx);
 Json WriteBoundEvent(const BoundEvent& event);
@@ -321,9 +321,7 @@ struct Codec<std::shared_ptr<const A>> {
         out = std::static_pointer_cast<const A>(asset);
         return true;
     }
-    static Json Write(const std::shared_ptr<const A>& a) {
-        return a ? Json(codec::AssetKeyOf(a.get())) : Json();
-    }
+    static Json Write(const std::shared_ptr<const A>& a) { return a ? Json(codec::AssetKeyOf(a)) : Json(); }
 };
 
 template <DescribedRecord R>

@@ -133,13 +133,16 @@ std::unique_ptr<SceneObject> ObjectTreeBuilder::CreateFromTemplate(const Json& d
         ctx_.Fail("expected a template made from JSON");
         return nullptr;
     }
+    // Pass two reads the fields of the copy from the template's JSON: an
+    // inline template has no other owner, so the build keeps it until then.
+    templates_.push_back(pattern);
     // The copy's own objects and references live in a scope of their own.
     templateScopes_.push_back(std::make_unique<IdScope>());
     IdScope& inner = *templateScopes_.back();
     const std::string file = ctx_.File();
     auto path = ctx_.SavePath();
     ctx_.SetFile(json->File());
-    ctx_.RestorePath({"object"});
+    ctx_.RestorePath(json->ObjectPath());
     std::unique_ptr<SceneObject> root = Create(json->ObjectSpec(), inner);
     ctx_.SetFile(file);
     ctx_.RestorePath(std::move(path));
@@ -205,6 +208,7 @@ bool ObjectTreeBuilder::ReadFields() {
     }
     if (!Validate()) return false;
     pending_.clear();
+    templates_.clear();
     return true;
 }
 
@@ -229,7 +233,7 @@ bool ObjectTreeBuilder::Validate() {
 
 std::unique_ptr<SceneObject> JsonTemplate::Build(World& world, std::string& error) const {
     LoadContext ctx(&world, assets_, file_);
-    ctx.Push("object");
+    ctx.RestorePath(objectPath_);
     IdScope scope;
     ObjectTreeBuilder builder(ctx);
     std::unique_ptr<SceneObject> root = builder.Create(object_, scope);
@@ -251,7 +255,10 @@ namespace {
         std::string name = ctx.File();
         if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
         if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
-        auto pattern = std::make_shared<JsonTemplate>(name, ctx.File(), document["object"], ctx.Assets());
+        std::vector<std::string> objectPath = ctx.SavePath();
+        objectPath.emplace_back("object");
+        auto pattern = std::make_shared<JsonTemplate>(name, ctx.File(), std::move(objectPath),
+                                                      document["object"], ctx.Assets());
         // Build one copy now so a broken template fails the load, not a later spawn.
         if (World* world = ctx.GetWorld()) {
             std::string error;

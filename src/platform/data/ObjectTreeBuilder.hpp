@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/data/LoadContext.hpp"
+#include "platform/scene/Template.hpp"
 
 namespace ff {
 
@@ -57,6 +58,7 @@ class ObjectTreeBuilder {
     LoadContext& ctx_;
     std::vector<PendingFields> pending_;
     std::vector<std::unique_ptr<IdScope>> templateScopes_;
+    std::vector<TemplateRef> templates_;  // what pending_ points into
 };
 
 }  // namespace ff

@@ -1,8 +1,21 @@
 #include "platform/data/TypeRegistry.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/data/LoadContext.hpp"
 
 namespace ff {
+
+namespace {
+// Registration runs before main, where there is no log and nobody to return
+// an error to; a clash is a bug in the program, so it stops at once.
+[[noreturn]] void RejectRegistration(const std::string& message) {
+    std::fprintf(stderr, "type registry: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+}  // namespace
 
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
@@ -10,6 +23,11 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 TypeInfo& TypeRegistry::Add(TypeInfo::Kind kind, std::string name, std::type_index type) {
+    // Replacing an entry would leave the other index pointing at a freed one.
+    if (Find(name))
+        RejectRegistration("two types are registered as \"" + name + "\"; scene data names each type once");
+    if (const TypeInfo* same = Find(type))
+        RejectRegistration("\"" + name + "\" is the type already registered as \"" + same->name + "\"");
     auto info = std::make_unique<TypeInfo>();
     info->kind = kind;
     info->name = name;

@@ -73,6 +73,7 @@ class TypeRegistry {
   public:
     static TypeRegistry& Instance();
 
+    // A name or a C++ type registered twice stops the program with a message.
     TypeInfo& Add(TypeInfo::Kind kind, std::string name, std::type_index type);
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;

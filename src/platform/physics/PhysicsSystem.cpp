@@ -45,6 +45,8 @@ PhysicsBodyId PhysicsSystem::BodyOf(const SceneObject& object) const {
 }
 
 void PhysicsSystem::Refresh(SceneObject& object) {
+    // The entry under this slot is this object's, or a dead one's whose slot
+    // it now holds: either way it goes.
     if (const auto it = byObjectSlot_.find(object.GetHandle().slot); it != byObjectSlot_.end())
         Remove(it->second);
 
@@ -86,12 +88,16 @@ void PhysicsSystem::Remove(size_t index) {
     Entry& e = entries_[index];
     bullet_->DestroyBody(e.body);
     byBodyIndex_.erase(e.body.index);
-    if (SceneObject* o = e.object.Get()) byObjectSlot_.erase(o->GetHandle().slot);
+    // The stored handle keeps its slot after the object is gone, so a dead
+    // object's entry leaves no key behind.
+    if (const auto it = byObjectSlot_.find(e.object.GetHandle().slot);
+        it != byObjectSlot_.end() && it->second == index)
+        byObjectSlot_.erase(it);
     // Keep the vector dense: move the last entry into the hole.
     if (index != entries_.size() - 1) {
         entries_[index] = entries_.back();
         byBodyIndex_[entries_[index].body.index] = index;
-        if (SceneObject* o = entries_[index].object.Get()) byObjectSlot_[o->GetHandle().slot] = index;
+        byObjectSlot_[entries_[index].object.GetHandle().slot] = index;
     }
     entries_.pop_back();
 }
@@ -103,7 +109,7 @@ PhysicsSystem::Entry* PhysicsSystem::EntryOf(PhysicsBodyId body) {
 }
 
 void PhysicsSystem::Step(float seconds) {
-    // Objects freed without telling us (they cannot be, but never keep a stale body).
+    // The world tells its system of every end; an object freed without that keeps no stale body.
     for (size_t i = entries_.size(); i-- > 0;)
         if (!entries_[i].object) Remove(i);
     PushPlacements();

@@ -18,8 +18,8 @@ class NodeRef {
         SceneObject* o = object_.Get();
         return o ? &o->GetNode() : nullptr;
     }
-    Node* operator->() const { return Get(); }
-    Node& operator*() const { return *Get(); }
+    Node* operator->() const { return &object_->GetNode(); }  // checked like a Ref in debug builds
+    Node& operator*() const { return object_->GetNode(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsSet() const { return object_.IsSet(); }
     SceneObject* Object() const { return object_.Get(); }

@@ -1,6 +1,13 @@
 #include "platform/scene/Object.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
 
 namespace ff {
 
@@ -60,6 +67,20 @@ Object* Object::Resolve(Handle handle) {
 
 uint32_t Object::LiveCount() {
     return Table().live;
+}
+
+void ReportDeadReference(const std::type_info& type, bool wasSet) {
+    const char* name = type.name();
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                    std::free);
+    if (status == 0 && readable) name = readable.get();
+#endif
+    std::fprintf(stderr, "a reference to %s was followed %s\n", name,
+                 wasSet ? "after its target was destroyed" : "but was never set");
+    std::fflush(stderr);
+    std::abort();
 }
 
 }  // namespace ff

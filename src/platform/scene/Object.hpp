@@ -4,6 +4,7 @@
 // grows when its object dies, so a stale handle never finds a newer object.
 
 #include <cstdint>
+#include <typeinfo>
 
 namespace ff {
 
@@ -29,5 +30,9 @@ class Object {
   private:
     Handle handle_;
 };
+
+// A reference was followed (-> or *) to a target that is gone, or was never
+// set: writes which, naming the type, and stops (debug builds check this).
+[[noreturn]] void ReportDeadReference(const std::type_info& type, bool wasSet);
 
 }  // namespace ff

@@ -3,6 +3,7 @@
 // target still exists. `if (ref)` asks "is it set and still alive".
 
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/scene/Object.hpp"
 
@@ -18,8 +19,10 @@ class Ref {
     requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(Object::Resolve(handle_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Debug builds stop with a message naming the type when the target is
+    // gone (or was never set), rather than calling through a null pointer.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
 
     // Set at some point, whether or not the target still lives.
@@ -31,6 +34,14 @@ class Ref {
     bool operator==(const T* p) const { return Get() == p; }
 
   private:
+    T* Checked() const {
+        T* target = Get();
+#ifndef NDEBUG
+        if (!target) ReportDeadReference(typeid(T), IsSet());
+#endif
+        return target;
+    }
+
     Handle handle_;
 };
 

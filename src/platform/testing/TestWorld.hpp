@@ -26,6 +26,10 @@ class TestWorld {
     };
     TestWorld() : TestWorld(Options{}) {}
     explicit TestWorld(Options options);
+    // The world's scene builders keep the address of `assets_`: a TestWorld
+    // never moves (a test that needs a fresh one makes it in a unique_ptr).
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
 
     World& GetWorld() { return *world_; }
     World* operator->() { return world_.get(); }
