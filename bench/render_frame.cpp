@@ -1,7 +1,7 @@
 // Draws a fight-like portrait frame offscreen many times and prints the cost:
-//   bench-render_frame [screenshot.png] [frames] [msaa samples]
-// Lines: window_ms, renderer_init_ms, cpu_submit_ms (Draw only), frame_ms (Draw + GPU finish),
-// draw_calls, triangles.
+//   bench-render_frame [screenshot.png] [frames] [msaa samples] [WxH (1080x1920)]
+// Lines: window_ms, renderer_init_ms, first_frame_ms, cpu_submit_ms (Draw only), frame_ms (Draw + GPU
+// finish), draw_calls, triangles.
 
 #include <algorithm>
 #include <chrono>
@@ -143,16 +143,19 @@ int main(int argc, char** argv) {
     const std::string screenshot = argc > 1 ? argv[1] : "";
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 120;
     const int samples = argc > 3 ? std::max(0, std::atoi(argv[3])) : 4;
-    constexpr int kWidth = 1080, kHeight = 1920;
+    int width = 1080, height = 1920;
+    if (argc > 4 && std::sscanf(argv[4], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "size: expected WxH, got %s\n", argv[4]);
+        return 2;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
     const auto initStart = Clock::now();
     std::string error;
     ff::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = width;
+    options.height = height;
     options.vsync = false;
-    options.msaaSamples = samples;
     auto window = ff::SdlWindow::Create(options, error);
     if (!window) {
         std::fprintf(stderr, "window: %s\n", error.c_str());
@@ -161,7 +164,9 @@ int main(int argc, char** argv) {
     const double windowMs = MsSince(initStart);
     const auto rendererStart = Clock::now();
     auto renderer = std::make_unique<ff::GlRenderer>();
-    if (!renderer->Init(ff::SdlWindow::GlProcAddress, error)) {
+    ff::GlRendererOptions rendererOptions;
+    rendererOptions.msaaSamples = samples;
+    if (!renderer->Init(ff::SdlWindow::GlProcAddress, error, rendererOptions)) {
         std::fprintf(stderr, "renderer: %s\n", error.c_str());
         return 1;
     }
@@ -171,7 +176,7 @@ int main(int argc, char** argv) {
 
     ff::RenderFrame frame;
     ff::RenderStats stats;
-    double submitMs = 0, frameMs = 0;
+    double submitMs = 0, frameMs = 0, firstFrameMs = 0;
     for (int i = 0; i < frames; ++i) {
         BuildFightFrame(frame, w, h, static_cast<float>(i) / 60.0f);
         const auto start = Clock::now();
@@ -179,14 +184,17 @@ int main(int argc, char** argv) {
         submitMs += MsSince(start);
         renderer->Finish();
         frameMs += MsSince(start);
+        // The first draw of each pass is where a driver finishes its shaders.
+        if (i == 0) firstFrameMs = frameMs;
         if (i + 1 < frames) window->Swap();
     }
     std::printf("renderer: %s\n", renderer->Description().c_str());
-    std::printf("msaa_samples: %d\n", window->MsaaSamples());
+    std::printf("msaa_samples: %d\n", renderer->MsaaSamples());
     std::printf("viewport: %dx%d\n", w, h);
     std::printf("frames: %d\n", frames);
     std::printf("window_ms: %.1f\n", windowMs);
     std::printf("renderer_init_ms: %.1f\n", rendererMs);
+    std::printf("first_frame_ms: %.1f\n", firstFrameMs);
     std::printf("cpu_submit_ms: %.3f\n", submitMs / frames);
     std::printf("frame_ms: %.3f\n", frameMs / frames);
     std::printf("draw_calls: %d\n", stats.drawCalls);

@@ -1,10 +1,13 @@
-// fistfight: the game in a window, or a scripted headless run of it.
+// fistfight: the game in a window, a scripted headless run of it, or the
+// replay of a recorded session (in the window or headless).
 
 #include <cstdio>
 #include <string>
 
+#include "app/desktop/ReplayGame.hpp"
 #include "app/desktop/ScriptedGame.hpp"
 #include "app/desktop/WindowedGame.hpp"
+#include "app/desktop/WindowedReplay.hpp"
 #include "app/shared/AppOptions.hpp"
 #include "app/shared/CrashReport.hpp"
 
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
             return 2;
         case ff::ParseOutcome::Run:
             break;
+    }
+    if (!options.replay.empty()) {
+        if (!options.toScript.empty()) return ff::RunRecordingToScript(options);
+        return options.headless ? ff::RunHeadlessReplay(options) : ff::RunWindowedReplay(options);
     }
     return options.headless ? ff::RunScriptedGame(options) : ff::RunWindowedGame(options);
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -27,6 +28,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 }  // namespace
 
 GameRun RunGame(const std::vector<std::string>& args, const Environment& env, int timeoutSeconds) {
+    return RunGameAndSignal(args, env, {}, 0, 0, timeoutSeconds);
+}
+
+GameRun RunGameAndSignal(const std::vector<std::string>& args, const Environment& env,
+                         const std::function<bool()>& ready, int delayMs, int signalNumber,
+                         int timeoutSeconds) {
     TempFolder logs;
     const std::string outPath = logs / "out.txt";
     const std::string errPath = logs / "err.txt";
@@ -65,8 +72,16 @@ GameRun RunGame(const std::vector<std::string>& args, const Environment& env, in
     if (pid < 0) return run;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
+    std::optional<std::chrono::steady_clock::time_point> signalAt;
+    bool signalled = false;
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        if (ready && !signalAt && ready()) signalAt = now + std::chrono::milliseconds(delayMs);
+        if (signalAt && !signalled && now >= *signalAt) {
+            kill(pid, signalNumber);
+            signalled = true;
+        }
+        if (now > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             ADD_FAILURE() << "the game did not end within " << timeoutSeconds << " s";

@@ -3,6 +3,7 @@
 // the real program: its command line, exit codes, output and files.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,13 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // `env` is added to (or replaces in) this process's environment. A run that
 // outlasts `timeoutSeconds` is killed.
 GameRun RunGame(const std::vector<std::string>& args, const Environment& env = {}, int timeoutSeconds = 120);
+
+// The same, sending `signalNumber` to the game `delayMs` after `ready()` first
+// holds (it is asked every few milliseconds while the game runs). A game
+// that ends first is not signalled.
+GameRun RunGameAndSignal(const std::vector<std::string>& args, const Environment& env,
+                         const std::function<bool()>& ready, int delayMs, int signalNumber,
+                         int timeoutSeconds = 120);
 
 // A fresh folder under the test temp dir, removed afterwards.
 class TempFolder {

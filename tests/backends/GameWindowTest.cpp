@@ -210,6 +210,30 @@ TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
     EXPECT_GT(shot.DistinctColours(), 200u);
 }
 
+// Below scale 1 the world is drawn smaller and stretched to the window; the
+// HUD is drawn after, at the window's own resolution, so it stays pixel for
+// pixel what it is at scale 1.
+TEST(GameWindow, ARenderScaleBelowOneBlursTheWorldButNotTheHud) {
+    TempFolder dir;
+    const auto shoot = [&](const std::string& scale) {
+        const std::string file = dir / ("shot-" + scale + ".png");
+        const GameRun run =
+            RunGame({"--scene", "Fight", "--screenshot", file, "--frames", "3", "--render-scale", scale,
+                     "--mute", "--data-dir", dir / ("data-" + scale)},
+                    Offscreen());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return Png(file);
+    };
+    const Png full = shoot("1");
+    const Png half = shoot("0.5");
+    ASSERT_EQ(half.Width(), 540);
+    ASSERT_EQ(half.Height(), 960);
+    // The health bars and names across the top.
+    EXPECT_EQ(half.DifferentPixels(full, 20, 30, 500, 70), 0);
+    // The fighters' edges in the middle of the screen.
+    EXPECT_GT(half.DifferentPixels(full, 100, 250, 340, 450), 200);
+}
+
 TEST(GameWindow, BenchModePrintsTheFrameCostsAsNameValueLines) {
     TempFolder dir;
     const GameRun run = RunGame(
@@ -222,14 +246,19 @@ TEST(GameWindow, BenchModePrintsTheFrameCostsAsNameValueLines) {
         if (colon != std::string::npos) values[line.substr(0, colon)] = line.substr(colon + 2);
     }
     EXPECT_EQ(values["frames"], "20");
-    for (const char* name : {"frame_cpu_ms", "logic_ms", "physics_ms", "render_submit_ms",
-                             "draw_calls_per_frame", "heap_allocations_per_frame", "frames_that_allocated"}) {
+    for (const char* name :
+         {"frame_ms", "frame_cpu_ms", "logic_ms", "physics_ms", "render_submit_ms", "gpu_finish_ms",
+          "draw_calls_per_frame", "heap_allocations_per_frame", "frames_that_allocated"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(values.count(name)) << run.out;
         EXPECT_GE(std::stod(values[name]), 0.0);
     }
     EXPECT_GT(std::stod(values["render_submit_ms"]), 0.0);
     EXPECT_GE(std::stod(values["draw_calls_per_frame"]), 2.0);
+    // The whole frame, drawing included, costs at least its CPU part.
+    EXPECT_GE(std::stod(values["frame_ms"]), std::stod(values["frame_cpu_ms"]));
+    // Benchmarks measure the renderer at full resolution, whatever it runs on.
+    EXPECT_EQ(values["render_scale"], "1.00");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class GlRendererTest : public ::testing::Test {
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     }
 
-    void Open(bool forceGles) {
+    void Open(bool forceGles, const GlRendererOptions& rendererOptions = {}) {
         WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
@@ -95,7 +95,7 @@ class GlRendererTest : public ::testing::Test {
         ASSERT_EQ(w, kWidth);
         ASSERT_EQ(h, kHeight);
         renderer_ = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(renderer_->Init(SdlWindow::GlProcAddress, error)) << error;
+        ASSERT_TRUE(renderer_->Init(SdlWindow::GlProcAddress, error, rendererOptions)) << error;
     }
 
     void TearDown() override {
@@ -135,6 +135,12 @@ struct Scene {
     }
 };
 
+// An unlit sphere shows its exact colour at its projected centre.
+void ExpectRedSphereInPlace(const Image& image, const Scene& scene) {
+    const Pixel red = image.At(WorldToScreen(scene.frame.camera, kWidth, kHeight, scene.redCentre));
+    EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
+}
+
 TEST_F(GlRendererTest, DrawsTheFrameWhereCameraMathPutsIt) {
     Open(false);
     const Scene scene;
@@ -156,9 +162,7 @@ TEST_F(GlRendererTest, DrawsTheFrameWhereCameraMathPutsIt) {
     EXPECT_GT(notSky, (kWidth / 4) * (kHeight / 4) / 3) << "frame is (nearly) blank";
 
     const CameraView& cam = scene.frame.camera;
-    // An unlit sphere shows its exact colour at its projected centre.
-    const Pixel red = image.At(WorldToScreen(cam, kWidth, kHeight, scene.redCentre));
-    EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
+    ExpectRedSphereInPlace(image, scene);
     // A lit one keeps its hue.
     const Pixel green = image.At(WorldToScreen(cam, kWidth, kHeight, scene.greenCentre));
     EXPECT_GT(green.g, green.r + 60);
@@ -270,11 +274,147 @@ TEST_F(GlRendererTest, DrawsTheSameOnAnEsContext) {
     renderer_->Draw(scene.frame);
     Image image;
     ASSERT_TRUE(image.Read(*renderer_));
-    const Pixel red = image.At(WorldToScreen(scene.frame.camera, kWidth, kHeight, scene.redCentre));
-    EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
+    ExpectRedSphereInPlace(image, scene);
     const UiRectDraw& p = scene.panel;
     EXPECT_TRUE(
         Near(image.At(static_cast<int>(p.x + p.width / 2), static_cast<int>(p.y + p.height / 2)), kPanel, 2));
+}
+
+TEST(GlRenderer, TellsSoftwareRenderersFromGpus) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+        {"Adreno (TM) 610", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSoftwareRenderer(c.name), c.software) << c.name;
+}
+
+// One unlit disc over the sky: every pixel is one or the other unless edges
+// are smoothed.
+int EdgePixels(GlRenderer& renderer) {
+    RenderFrame f = BaseFrame();
+    f.meshes.push_back(Mesh(MeshShape::Sphere, {0, 3, 0}, {3, 3, 3}, kEmissiveRed, 1.0f));
+    renderer.Draw(f);
+    Image image;
+    if (!image.Read(renderer)) return -1;
+    int between = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Pixel p = image.At(x, y);
+            between += Near(p, kSky, 3) || Near(p, kEmissiveRed, 3) ? 0 : 1;
+        }
+    }
+    return between;
+}
+
+// A software renderer gets no multisampling unless asked; asked, it gets the
+// same picture with smoothed edges, through the world's own target.
+TEST_F(GlRendererTest, MultisamplesOnlyWhereAskedOnASoftwareRenderer) {
+    Open(false);
+    ASSERT_TRUE(renderer_->IsSoftware()) << renderer_->Description();
+    EXPECT_EQ(renderer_->MsaaSamples(), 0);
+    EXPECT_EQ(EdgePixels(*renderer_), 0);
+    TearDown();
+
+    GlRendererOptions options;
+    options.msaaSamples = 4;
+    Open(false, options);
+    EXPECT_EQ(renderer_->MsaaSamples(), 4);
+    EXPECT_GT(EdgePixels(*renderer_), 100);
+    EXPECT_FALSE(renderer_->SceneTargetFailed());
+    const Scene scene;
+    renderer_->Draw(scene.frame);
+    Image image;
+    ASSERT_TRUE(image.Read(*renderer_));
+    ExpectRedSphereInPlace(image, scene);
+}
+
+// At half scale the world keeps its place on the screen (the red sphere's
+// centre is still red), loses detail (its edge spreads), and the UI stays
+// sharp: the panel is pixel for pixel what it is at full scale.
+TEST_F(GlRendererTest, ARenderScaleShrinksTheWorldOnlyNotTheUi) {
+    Open(false);
+    const Scene scene;
+    renderer_->Draw(scene.frame);
+    Image full;
+    ASSERT_TRUE(full.Read(*renderer_));
+    renderer_->SetRenderScale(0.5f);
+    EXPECT_FLOAT_EQ(renderer_->RenderScale(), 0.5f);
+    renderer_->Draw(scene.frame);
+    Image half;
+    ASSERT_TRUE(half.Read(*renderer_));
+    ASSERT_EQ(half.Width(), kWidth);
+    ASSERT_EQ(half.Height(), kHeight);
+
+    ExpectRedSphereInPlace(half, scene);
+    const auto differs = [&](int x, int y) {
+        const Pixel a = full.At(x, y), b = half.At(x, y);
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    int worldChanged = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            worldChanged += differs(x, y) > 24 ? 1 : 0;
+    EXPECT_GT(worldChanged, 200);
+    // The panel is opaque and drawn at full resolution: nothing of the world
+    // shows through it (away from its rounded corners), edges included.
+    const UiRectDraw& p = scene.panel;
+    int panelChanged = 0;
+    for (int y = static_cast<int>(p.y); y < static_cast<int>(p.y + p.height); ++y)
+        for (int x = static_cast<int>(p.x + p.cornerRadius);
+             x < static_cast<int>(p.x + p.width - p.cornerRadius); ++x)
+            panelChanged += differs(x, y) > 0 ? 1 : 0;
+    EXPECT_EQ(panelChanged, 0);
+
+    renderer_->SetRenderScale(0.01f);
+    EXPECT_FLOAT_EQ(renderer_->RenderScale(), kMinRenderScale);
+    renderer_->SetRenderScale(3.0f);
+    EXPECT_FLOAT_EQ(renderer_->RenderScale(), 1.0f);
+}
+
+// Translucent shapes blend far to near whatever order the frame lists them in.
+TEST_F(GlRendererTest, TranslucentShapesBlendFarToNear) {
+    Open(false);
+    RenderFrame f = BaseFrame();
+    const Vec3 nearCentre{0, 3, 0}, farCentre{0, 3, 3};
+    f.meshes.push_back(Mesh(MeshShape::Sphere, nearCentre, {1.5f, 1.5f, 1.5f}, {0, 0, 1, 0.5f}, 1.0f));
+    f.meshes.push_back(Mesh(MeshShape::Sphere, farCentre, {3, 3, 3}, {1, 0, 0, 0.5f}, 1.0f));
+    renderer_->Draw(f);
+    Image image;
+    ASSERT_TRUE(image.Read(*renderer_));
+    // Far red first, near blue over it: blue weighs twice as much as red.
+    const Pixel p = image.At(WorldToScreen(f.camera, kWidth, kHeight, nearCentre));
+    EXPECT_NEAR(p.b, 0.5 * 255 + 0.25 * kSky.b * 255, 4) << p.r << "," << p.g << "," << p.b;
+    EXPECT_NEAR(p.r, 0.25 * 255 + 0.25 * kSky.r * 255, 4) << p.r << "," << p.g << "," << p.b;
+}
+
+// Boxes and planes are lit per vertex: an unlit one shows its exact colour, a
+// lit one is brighter where it faces the light.
+TEST_F(GlRendererTest, FlatShapesShowTheirColourAndTheirLight) {
+    Open(false);
+    RenderFrame f = BaseFrame();
+    const Vec3 unlit{-2, 2, 3}, plane{2, 0.5f, 4};
+    f.meshes.push_back(Mesh(MeshShape::Box, unlit, {1.5f, 1.5f, 1.5f}, kEmissiveRed, 1.0f));
+    f.lightDirection = {0, -1, 0};  // straight down: a plane facing up is in full light
+    f.meshes.push_back(Mesh(MeshShape::Plane, plane, {3, 1, 3}, {0.5f, 0.5f, 0.5f, 1}));
+    f.meshes.push_back(Mesh(MeshShape::Box, {2, 1.5f, 8}, {3, 3, 0.2f}, {0.5f, 0.5f, 0.5f, 1}));
+    renderer_->Draw(f);
+    Image image;
+    ASSERT_TRUE(image.Read(*renderer_));
+    const Pixel red = image.At(WorldToScreen(f.camera, kWidth, kHeight, unlit + Vec3{0, 0, -0.75f}));
+    EXPECT_TRUE(Near(red, kEmissiveRed, 3)) << red.r << "," << red.g << "," << red.b;
+    const Pixel up = image.At(WorldToScreen(f.camera, kWidth, kHeight, plane));
+    const Pixel side = image.At(WorldToScreen(f.camera, kWidth, kHeight, Vec3{2, 1.5f, 7.9f}));
+    EXPECT_GT(up.r + up.g + up.b, side.r + side.g + side.b + 60);
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ struct BadScript {
 
 TEST(ScriptedRun, BadScriptsStopWithOneLineNamingFilePathAndExpectation) {
     const BadScript cases[] = {
-        {R"({"frame": 1})", ": /: expected a list of actions"},
+        {R"(7)", ": /: expected a list of actions"},
+        {R"({"frame": 1})", ": /frame: a script has no key \"frame\""},  // the set-up form
         {R"([{"frame": 1}])", ": /0/do: missing: the action"},
         {R"([{"frame": 1, "do": "jump"}])", ": /0/do: unknown action \"jump\""},
         {R"([{"do": "end"}])", ": /0: expected exactly one of \"frame\""},
@@ -255,6 +256,10 @@ TEST(CommandLine, BadArgumentsExitWithCodeTwoAndSayWhy) {
         {{"--headless"}, "--headless needs --script FILE"},
         {{"--script", "s.json"}, "--script needs --headless"},
         {{"--fps", "30"}, "--fps applies to"},
+        {{"--render-scale", "0.1"}, "--render-scale expects auto or a number from 0.25 to 1, got \"0.1\""},
+        {{"--render-scale", "half"}, "--render-scale expects auto or a number from 0.25 to 1"},
+        {{"--headless", "--script", dir / "empty.json", "--render-scale", "0.5"},
+         "--render-scale has nothing"},
         {{"--headless", "--script", "s.json", "--bench-frames", "3"}, "choose one of"},
         {{"--headless", "--script", "missing.json"}, "missing.json: cannot read the script"},
         {{"--headless", "--script", dir / "empty.json", "--scene", "Nowhere"},

@@ -41,6 +41,7 @@ DesktopServices MakePlayedServices(const AppOptions& options) {
     DesktopServices out;
     auto log = std::make_unique<StderrLog>();
     const std::string folder = DataFolder(options);
+    out.dataFolder = folder;
     out.services.store = OpenStore(folder, *log);
     ResetIfAsked(options, *out.services.store, *log);
 
@@ -59,6 +60,28 @@ DesktopServices MakePlayedServices(const AppOptions& options) {
         out.services.audio = std::move(device);
     } else {
         if (!options.mute) log->Info("Playing without sound: " + audioError);
+        auto mixer = std::make_unique<MixerAudio>();
+        out.silentMixer = mixer.get();
+        out.services.audio = std::move(mixer);
+    }
+    out.services.log = std::move(log);
+    return out;
+}
+
+DesktopServices MakeReplayServices(const AppOptions& options) {
+    DesktopServices out;
+    auto log = std::make_unique<RecordingLog>();
+    out.recordedLog = log.get();
+    out.services.store = std::make_unique<MemoryProgressStore>();
+    auto analytics = std::make_unique<RecordingAnalytics>();
+    out.recordedAnalytics = analytics.get();
+    out.services.analytics = std::move(analytics);
+    std::string audioError;
+    std::unique_ptr<SdlAudio> device =
+        options.headless || options.mute ? nullptr : SdlAudio::Open(audioError);
+    if (device) {
+        out.services.audio = std::move(device);
+    } else {
         auto mixer = std::make_unique<MixerAudio>();
         out.silentMixer = mixer.get();
         out.services.audio = std::move(mixer);

@@ -21,9 +21,14 @@ struct DesktopServices {
     MixerAudio* silentMixer = nullptr;  // advance it with the frames when set
     RecordingLog* recordedLog = nullptr;
     RecordingAnalytics* recordedAnalytics = nullptr;
+    std::string dataFolder;  // played: where progress, analytics and session recordings live (empty: none)
 };
 
 DesktopServices MakePlayedServices(const AppOptions& options);
 DesktopServices MakeScriptedServices(const AppOptions& options);
+// Replays never touch a data folder: progress in memory (filled from the
+// recording), log and analytics recorded; sound on the device in the window
+// unless --mute, silent headless.
+DesktopServices MakeReplayServices(const AppOptions& options);
 
 }  // namespace ff

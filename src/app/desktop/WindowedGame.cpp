@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,10 +13,12 @@
 #include "app/desktop/DesktopServices.hpp"
 #include "app/desktop/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
+#include "app/shared/SessionRecording.hpp"
 #include "app/windowed/FpsMeter.hpp"
 #include "app/windowed/GlWorldRenderer.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
+#include "platform/render/RenderScaleGovernor.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -52,6 +55,7 @@ class WindowedGame {
     bool Open() {
         DesktopServices services = MakePlayedServices(options_);
         silentMixer_ = services.silentMixer;
+        const std::string dataFolder = services.dataFolder;
         session_ = std::make_unique<GameSession>(std::move(services.services),
                                                  ScreenSize{options_.windowWidth, options_.windowHeight});
         if (!session_->GetWorld().Scenes().Find(options_.scene)) {
@@ -74,7 +78,10 @@ class WindowedGame {
         window_ = SdlWindow::Create(windowOptions, error);
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
-        if (!gl_->Init(SdlWindow::GlProcAddress, error)) return Fail(1, "cannot draw: " + error);
+        // The driver may compile the shaders while the scene loads.
+        if (!gl_->StartInit(SdlWindow::GlProcAddress, error)) return Fail(1, "cannot draw: " + error);
+        renderScale_.emplace(options_.renderScale, gl_->IsSoftware() && !options_.FixedStep());
+        gl_->SetRenderScale(renderScale_->Scale());
         worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
 
         World& world = session_->GetWorld();
@@ -82,7 +89,14 @@ class WindowedGame {
         window_->DrawableSize(w, h);
         world.SetScreen({w, h});
         world.SetRenderer(worldRenderer_.get());
+        const char* mode = options_.benchFrames > 0      ? "bench"
+                           : options_.screenshot.empty() ? "window"
+                                                         : "screenshot";
+        error.clear();
+        recording_ = StartSessionRecording(*session_, options_, mode, options_.scene, dataFolder, error);
+        if (!error.empty()) return Fail(1, error);
         if (!session_->StartScene(options_.scene, error)) return Fail(1, error);
+        if (!gl_->CompleteInit(error)) return Fail(1, "cannot draw: " + error);
         return true;
     }
 
@@ -127,10 +141,9 @@ class WindowedGame {
                         world.GetKeyboard().QueueUp(e.key);
                     break;
                 case WindowEvent::Kind::FocusGained:
-                    focused_ = true;
-                    break;
                 case WindowEvent::Kind::FocusLost:
-                    focused_ = false;
+                    focused_ = e.kind == WindowEvent::Kind::FocusGained;
+                    if (recording_) recording_->Recorder().AddFocus(focused_);
                     break;
                 case WindowEvent::Kind::Minimized:
                     minimized_ = true;
@@ -175,8 +188,16 @@ class WindowedGame {
     // or a screenshot could not be written.
     bool Frame(float seconds) {
         World& world = session_->GetWorld();
+        const Clock::time_point start = Clock::now();
         Tick(seconds);
         if (silentMixer_) silentMixer_->Advance(seconds);
+        if (renderScale_->Adapts()) {
+            // A software renderer draws on the CPU, here or in the swap alike;
+            // finishing first times the drawing without a wait for the display.
+            gl_->Finish();
+            renderScale_->AddFrame(std::chrono::duration<float>(Clock::now() - start).count());
+            gl_->SetRenderScale(renderScale_->Scale());
+        }
         bool goOn = true;
         if (testInput_) {
             const int64_t frame = world.GetTime().FrameCount();
@@ -246,13 +267,18 @@ class WindowedGame {
         uint64_t allocations = 0, mostInAFrame = 0;
         int allocatingFrames = 0;
         int64_t drawCalls = 0;
-        double swapSeconds = 0.0;
+        double swapSeconds = 0.0, finishSeconds = 0.0;
         for (int i = 0; i < options_.benchFrames; ++i) {
             const uint64_t before = HeapAllocationCount();
             if (!HandleEvents()) break;
             Tick(step);
             if (silentMixer_) silentMixer_->Advance(step);
+            // A software renderer draws when it is flushed, which an offscreen
+            // swap never does: waiting here puts the drawing in the figures.
+            const Clock::time_point finishStart = Clock::now();
+            gl_->Finish();
             const Clock::time_point swapStart = Clock::now();
+            finishSeconds += std::chrono::duration<double>(swapStart - finishStart).count();
             window_->Swap();
             swapSeconds += std::chrono::duration<double>(Clock::now() - swapStart).count();
             const uint64_t made = HeapAllocationCount() - before;
@@ -269,12 +295,17 @@ class WindowedGame {
         std::printf("scene: %s\n", options_.scene.c_str());
         std::printf("renderer: %s\n", gl_->Description().c_str());
         std::printf("viewport: %dx%d\n", w, h);
+        std::printf("render_scale: %.2f\n", gl_->RenderScale());
+        std::printf("msaa_samples: %d\n", gl_->MsaaSamples());
         std::printf("frames: %lld\n", static_cast<long long>(times.frames));
         std::printf("frame_cpu_ms: %.3f\n", ms(times.frame));
         std::printf("logic_ms: %.3f\n", ms(times.frame - times.physics - times.render));
         std::printf("physics_ms: %.3f\n", ms(times.physics));
         std::printf("render_submit_ms: %.3f\n", ms(times.render));
+        std::printf("gpu_finish_ms: %.3f\n", ms(finishSeconds));
         std::printf("swap_ms: %.3f\n", ms(swapSeconds));
+        // What a frame costs in all: its CPU work and the drawing it asked for.
+        std::printf("frame_ms: %.3f\n", ms(times.frame + finishSeconds));
         std::printf("draw_calls_per_frame: %.1f\n", static_cast<double>(drawCalls) / frames);
         std::printf("heap_allocations_per_frame: %.2f\n", static_cast<double>(allocations) / frames);
         std::printf("heap_allocations_most_in_a_frame: %llu\n",
@@ -291,7 +322,9 @@ class WindowedGame {
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> gl_;
     std::unique_ptr<GlWorldRenderer> worldRenderer_;
+    std::optional<RenderScaleGovernor> renderScale_;
     std::unique_ptr<GameSession> session_;
+    std::unique_ptr<SessionRecording> recording_;  // ends before the session does
     std::unique_ptr<SdlTestInput> testInput_;
     std::vector<WindowEvent> events_;
     int64_t pushedFrame_ = 0;

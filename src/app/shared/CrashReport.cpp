@@ -14,6 +14,7 @@ void InstallCrashReport(const char*) {}
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 #include "app/shared/SignalSafeWriter.hpp"
@@ -23,6 +24,8 @@ namespace ff {
 namespace {
 
 const char* programName = "fistfight";
+// Written outside the handler only; a path too long to keep is left out.
+char recordingPath[4096] = {0};
 
 // The handler's own stack: a stack overflow leaves none to run on. Large
 // enough for the unwinder that backtrace() runs.
@@ -33,6 +36,10 @@ alignas(16) char handlerStack[64 * 1024];
 void OnFatalSignal(int signal) {
     SignalSafeWriter out(STDERR_FILENO);
     out.Text(programName).Text(": crashed with signal ").Number(signal).Text("\n");
+    if (recordingPath[0] != 0) {
+        out.Text(programName).Text(": the session up to the crash is recorded in ").Text(recordingPath);
+        out.Text(" (replay it: ").Text(programName).Text(" --replay ").Text(recordingPath).Text(")\n");
+    }
     void* frames[64];
     const int count = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, count, out.Fd());
@@ -44,6 +51,12 @@ void OnFatalSignal(int signal) {
 }
 
 }  // namespace
+
+void SetCrashRecording(const std::string& path) {
+    recordingPath[0] = 0;
+    if (path.size() >= sizeof recordingPath) return;
+    std::memcpy(recordingPath, path.c_str(), path.size() + 1);
+}
 
 void InstallCrashReport(const char* program) {
 #if defined(__SANITIZE_ADDRESS__)

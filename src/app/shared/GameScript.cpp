@@ -1,7 +1,10 @@
 #include "app/shared/GameScript.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -35,6 +38,9 @@ const std::vector<KindInfo>& Kinds() {
         {"call", Kind::Call, {"object", "component", "operation", "args"}},
         {"loadScene", Kind::LoadScene, {"scene"}},
         {"dump", Kind::Dump, {"file"}},
+        {"frameTime", Kind::FrameTime, {"seconds"}},
+        {"screen", Kind::Screen, {"width", "height"}},
+        {"checkpoint", Kind::Checkpoint, {"hash"}},
         {"end", Kind::End, {}},
     };
     return kinds;
@@ -78,6 +84,12 @@ class ActionReader {
                 return ReadScene(item, action);
             case Kind::Dump:
                 return Optional(item, "file", action.file);
+            case Kind::FrameTime:
+                return ReadFrameTime(item, action);
+            case Kind::Screen:
+                return ReadScreen(item, action);
+            case Kind::Checkpoint:
+                return ReadHash(item, action);
             case Kind::End:
                 return true;
         }
@@ -194,6 +206,33 @@ class ActionReader {
         return true;
     }
 
+    bool ReadFrameTime(const Json& item, ScriptAction& action) {
+        if (!Required(item, "seconds") || !Value(item, "seconds", action.seconds)) return false;
+        PathGuard guard(ctx_, "seconds");
+        return (action.seconds >= 0.0f && action.seconds <= 1.0f) ||
+               ctx_.Fail("expected the seconds of a frame, from 0 to 1, got " + item["seconds"].dump());
+    }
+
+    bool ReadScreen(const Json& item, ScriptAction& action) {
+        for (const char* key : {"width", "height"}) {
+            int32_t& side = key[0] == 'w' ? action.screen.width : action.screen.height;
+            if (!Required(item, key) || !Value(item, key, side)) return false;
+            PathGuard guard(ctx_, key);
+            if (side < 1 || side > 16384)
+                return ctx_.Fail("expected pixels from 1 to 16384, got " + std::to_string(side));
+        }
+        return true;
+    }
+
+    bool ReadHash(const Json& item, ScriptAction& action) {
+        std::string text;
+        if (!Required(item, "hash") || !Value(item, "hash", text)) return false;
+        PathGuard guard(ctx_, "hash");
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), action.hash, 16);
+        return (text.size() == 16 && ec == std::errc() && end == text.data() + text.size()) ||
+               ctx_.Fail("expected a state hash of 16 hexadecimal digits, got \"" + text + "\"");
+    }
+
     bool ReadScene(const Json& item, ScriptAction& action) {
         if (!Required(item, "scene") || !Name(item, "scene", action.scene)) return false;
         PathGuard guard(ctx_, "scene");
@@ -206,24 +245,135 @@ class ActionReader {
     const SceneCatalog* scenes_;
 };
 
+bool ReadSetup(const Json& document, const SceneCatalog* scenes, ScriptSetup& setup, LoadContext& ctx) {
+    for (const auto& [key, value] : document.items()) {
+        PathGuard guard(ctx, key);
+        if (key == "actions") continue;
+        if (key == "scene") {
+            std::string scene;
+            if (!Codec<std::string>::Read(value, scene, ctx)) return false;
+            if (scenes && !scenes->Find(scene)) return ctx.Fail("no scene named \"" + scene + "\"");
+            setup.scene = scene;
+        } else if (key == "seed") {
+            if (!value.is_number_unsigned() || value.get<uint64_t>() > UINT32_MAX)
+                return ctx.Fail("expected a seed from 0 to 4294967295, got " + value.dump());
+            setup.seed = value.get<uint32_t>();
+        } else if (key == "screen") {
+            std::vector<int32_t> sides;
+            if (!Codec<std::vector<int32_t>>::Read(value, sides, ctx)) return false;
+            if (sides.size() != 2 || sides[0] < 1 || sides[1] < 1 || sides[0] > 16384 || sides[1] > 16384)
+                return ctx.Fail("expected [width, height] in pixels, got " + value.dump());
+            setup.screen = ScreenSize{sides[0], sides[1]};
+        } else if (key == "store") {
+            if (!value.is_object())
+                return ctx.Fail(std::string("expected an object of stored values, got ") + JsonKind(value));
+            auto& store = setup.store.emplace();
+            for (const auto& [name, stored] : value.items()) {
+                PathGuard inner(ctx, name);
+                int32_t number = 0;
+                if (!Codec<int32_t>::Read(stored, number, ctx)) return false;
+                store.emplace_back(name, number);
+            }
+        } else {
+            return ctx.Fail("a script has no key \"" + key +
+                            "\"; expected \"actions\" and optionally \"scene\", \"seed\", \"screen\", "
+                            "\"store\"");
+        }
+    }
+    if (!document.contains("actions")) return ctx.Fail("missing: \"actions\", the list of actions");
+    return true;
+}
+
+std::string_view KindName(Kind kind) {
+    for (const KindInfo& k : Kinds()) {
+        if (k.kind == kind) return k.name;
+    }
+    return "end";
+}
+
 }  // namespace
+
+std::string HashText(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+    return text;
+}
+
+Json ScriptActionJson(const ScriptAction& a) {
+    Json out = Json::object();
+    out["frame"] = a.frame;
+    out["do"] = std::string(KindName(a.kind));
+    switch (a.kind) {
+        case Kind::PointerDown:
+        case Kind::PointerMove:
+        case Kind::PointerUp:
+            out["x"] = a.x;
+            out["y"] = a.y;
+            if (a.pointer != 0) out["pointer"] = a.pointer;
+            break;
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            out["key"] = std::string(KeyName(a.key));
+            break;
+        case Kind::Joystick:
+            out["object"] = a.object;
+            out["horizontal"] = a.horizontal;
+            out["vertical"] = a.vertical;
+            break;
+        case Kind::Call:
+            out["object"] = a.object;
+            if (!a.component.empty()) out["component"] = a.component;
+            out["operation"] = a.operation;
+            if (!a.args.empty()) out["args"] = a.args;
+            break;
+        case Kind::LoadScene:
+            out["scene"] = a.scene;
+            break;
+        case Kind::Dump:
+            if (!a.file.empty()) out["file"] = a.file;
+            break;
+        case Kind::FrameTime:
+            out["seconds"] = a.seconds;
+            break;
+        case Kind::Screen:
+            out["width"] = a.screen.width;
+            out["height"] = a.screen.height;
+            break;
+        case Kind::Checkpoint:
+            out["hash"] = HashText(a.hash);
+            break;
+        case Kind::End:
+            break;
+    }
+    return out;
+}
 
 bool ParseGameScript(const Json& document, const std::string& file, double fps, const SceneCatalog* scenes,
                      GameScript& script, std::string& error) {
     LoadContext ctx(nullptr, nullptr, file);
     GameScript parsed;
     parsed.file = file;
-    if (!document.is_array()) {
-        ctx.Fail(std::string("expected a list of actions, got ") + JsonKind(document));
+    const Json* actions = &document;
+    std::optional<PathGuard> inActions;
+    if (document.is_object()) {
+        if (!ReadSetup(document, scenes, parsed.setup, ctx)) {
+            error = ctx.Error();
+            return false;
+        }
+        actions = &document["actions"];
+        inActions.emplace(ctx, "actions");
+    }
+    if (!actions->is_array()) {
+        ctx.Fail(std::string("expected a list of actions, got ") + JsonKind(*actions));
         error = ctx.Error();
         return false;
     }
     ActionReader reader(ctx, fps, scenes);
-    for (size_t i = 0; i < document.size(); ++i) {
+    for (size_t i = 0; i < actions->size(); ++i) {
         PathGuard guard(ctx, i);
         ScriptAction& action = parsed.actions.emplace_back();
         action.path = ctx.Path();
-        if (!reader.Read(document[i], action)) {
+        if (!reader.Read((*actions)[i], action)) {
             error = ctx.Error();
             return false;
         }

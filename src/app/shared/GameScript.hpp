@@ -10,13 +10,21 @@
 // "time": t once t seconds of frames have run, that is at frame ceil(t * fps).
 // Parsing checks everything that does not depend on the running scene; the
 // objects an action names are looked up when it runs.
+//
+// A script may also be an object that sets up the run before its scene loads
+// (a recording turned into a script is one):
+//   {"scene": "Fight", "seed": 1, "screen": [540, 960], "store": {"Money": 120},
+//    "actions": [...]}
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/data/Json.hpp"
 #include "platform/input/Key.hpp"
+#include "platform/scene/World.hpp"
 
 namespace ff {
 
@@ -33,6 +41,9 @@ struct ScriptAction {
         Call,
         LoadScene,
         Dump,
+        FrameTime,
+        Screen,
+        Checkpoint,
         End
     };
     Kind kind = Kind::End;
@@ -48,12 +59,30 @@ struct ScriptAction {
     float horizontal = 0, vertical = 0;  // joystick
     std::string scene;                   // loadScene
     std::string file;                    // dump: empty writes to standard output
+    float seconds = 0;                   // frameTime: the real seconds of the frames from here on
+    ScreenSize screen;                   // screen
+    uint64_t hash = 0;                   // checkpoint: the state hash expected now
+};
+
+// What a script sets before its scene loads; unset keys leave the command line's choice.
+struct ScriptSetup {
+    std::optional<std::string> scene;
+    std::optional<uint32_t> seed;
+    std::optional<ScreenSize> screen;
+    std::optional<std::vector<std::pair<std::string, int32_t>>> store;  // the whole store
 };
 
 struct GameScript {
     std::string file;
+    ScriptSetup setup;
     std::vector<ScriptAction> actions;  // by frame; actions of one frame in file order
 };
+
+// The action as a script file writes it (frame included): what recordings
+// keep of a script's actions, and what recordings turned into scripts hold.
+Json ScriptActionJson(const ScriptAction& action);
+// A state hash as scripts write it: 16 hexadecimal digits.
+std::string HashText(uint64_t hash);
 
 // `scenes` (optional) lets scene loads be checked up front.
 bool ParseGameScript(const Json& document, const std::string& file, double fps, const SceneCatalog* scenes,

@@ -8,6 +8,8 @@
 #include "platform/data/LoadContext.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/input/Keyboard.hpp"
+#include "platform/replay/FrameRecorder.hpp"
+#include "platform/replay/StateHash.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -37,9 +39,23 @@ void CollectNames(World& world, IdScope& scope) {
 class ActionPlayer {
   public:
     ActionPlayer(GameSession& session, const GameScript& script, const ScriptRunSetup& setup)
-        : session_(session), world_(session.GetWorld()), script_(script), setup_(setup) {}
+        : session_(session),
+          world_(session.GetWorld()),
+          script_(script),
+          setup_(setup),
+          frameTime_(static_cast<float>(1.0 / setup.fps)) {}
 
     ScriptOutcome Play(const ScriptAction& a, std::string& error) {
+        const ScriptOutcome outcome = Apply(a, error);
+        if (outcome == ScriptOutcome::Finished && setup_.recording && RecordedAsAction(a))
+            setup_.recording->AddAction(ScriptActionJson(a).dump());
+        return outcome;
+    }
+
+    float FrameTime() const { return frameTime_; }
+
+  private:
+    ScriptOutcome Apply(const ScriptAction& a, std::string& error) {
         switch (a.kind) {
             case ScriptAction::Kind::PointerDown:
                 Pointer(PointerEvent::Kind::Down, a);
@@ -65,13 +81,25 @@ class ActionPlayer {
                 break;
             case ScriptAction::Kind::Dump:
                 return Dump(a, error);
+            case ScriptAction::Kind::FrameTime:
+                frameTime_ = a.seconds;
+                break;
+            case ScriptAction::Kind::Screen:
+                world_.SetScreen(a.screen);
+                break;
+            case ScriptAction::Kind::Checkpoint:
+                if (HashWorldState(world_) != a.hash) {
+                    error = "the state differs from the checkpoint (" + HashText(HashWorldState(world_)) +
+                            ", expected " + HashText(a.hash) + ")";
+                    return Fail(a, error, ScriptOutcome::Failed);
+                }
+                break;
             case ScriptAction::Kind::End:
                 break;
         }
         return ScriptOutcome::Finished;
     }
 
-  private:
     ScriptOutcome Fail(const ScriptAction& a, std::string& error, ScriptOutcome outcome) {
         error = script_.file + ": " + a.path + " (frame " + std::to_string(a.frame) + "): " + error;
         return outcome;
@@ -152,6 +180,7 @@ class ActionPlayer {
     World& world_;
     const GameScript& script_;
     const ScriptRunSetup& setup_;
+    float frameTime_;
 };
 
 }  // namespace
@@ -159,7 +188,6 @@ class ActionPlayer {
 ScriptOutcome RunGameScript(GameSession& session, const GameScript& script, const ScriptRunSetup& setup,
                             std::string& error) {
     World& world = session.GetWorld();
-    const float frameTime = static_cast<float>(1.0 / setup.fps);
     ActionPlayer player(session, script, setup);
     size_t next = 0;
     while (next < script.actions.size()) {
@@ -171,10 +199,27 @@ ScriptOutcome RunGameScript(GameSession& session, const GameScript& script, cons
             if (action.kind == ScriptAction::Kind::End) return ScriptOutcome::Finished;
         }
         if (next == script.actions.size()) break;
-        world.Tick(frameTime);
-        if (setup.audio) setup.audio->Advance(frameTime);
+        world.Tick(player.FrameTime());
+        if (setup.audio) setup.audio->Advance(player.FrameTime());
     }
     return ScriptOutcome::Finished;
+}
+
+ScriptOutcome RunScriptAction(GameSession& session, const GameScript& script, const ScriptAction& action,
+                              const ScriptRunSetup& setup, std::string& error) {
+    ActionPlayer player(session, script, setup);
+    return player.Play(action, error);
+}
+
+bool RecordedAsAction(const ScriptAction& action) {
+    switch (action.kind) {
+        case ScriptAction::Kind::Joystick:
+        case ScriptAction::Kind::Call:
+        case ScriptAction::Kind::LoadScene:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace ff

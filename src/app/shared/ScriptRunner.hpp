@@ -1,7 +1,9 @@
 #pragma once
-// Plays a GameScript on a session's world at a fixed frame time, as fast as
-// the machine goes: before each frame it applies the actions that are due,
-// then ticks. Ends at an "end" action or after the last action.
+// Plays a GameScript on a session's world at a fixed frame time (1/fps, or
+// what the script's frameTime actions set), as fast as the machine goes:
+// before each frame it applies the actions that are due, then ticks. Ends at
+// an "end" action or after the last action, or fails at a checkpoint whose
+// hash is not the world's.
 
 #include <cstdio>
 #include <string>
@@ -14,6 +16,7 @@ class GameSession;
 class RecordingLog;
 class RecordingAnalytics;
 class MixerAudio;
+class FrameRecorder;
 
 struct ScriptRunSetup {
     double fps = 60.0;
@@ -21,6 +24,7 @@ struct ScriptRunSetup {
     const RecordingAnalytics* analytics = nullptr;  // for dumps
     MixerAudio* audio = nullptr;                    // moved on with the frames, when there is one
     std::FILE* output = stdout;                     // dumps without a file, one JSON line each
+    FrameRecorder* recording = nullptr;             // told the actions the frame loop does not see
 };
 
 enum class ScriptOutcome {
@@ -31,5 +35,13 @@ enum class ScriptOutcome {
 
 ScriptOutcome RunGameScript(GameSession& session, const GameScript& script, const ScriptRunSetup& setup,
                             std::string& error);
+
+// One action, now: what a replay does with a recorded script's actions.
+ScriptOutcome RunScriptAction(GameSession& session, const GameScript& script, const ScriptAction& action,
+                              const ScriptRunSetup& setup, std::string& error);
+
+// True for the actions a recording must keep itself (calls, joystick axes,
+// scene loads): input and screen sizes it sees in the frame loop.
+bool RecordedAsAction(const ScriptAction& action);
 
 }  // namespace ff

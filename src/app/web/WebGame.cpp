@@ -1,6 +1,7 @@
 #include "app/web/WebGame.hpp"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 
@@ -94,13 +95,23 @@ bool WebGame::Open(std::string& error) {
     canvas_->DrawableSize(w, h);
     session_ = std::make_unique<GameSession>(std::move(services), ScreenSize{w, h}, kAssetRoot);
     gl_ = std::make_unique<GlRenderer>();
-    if (!gl_->Init(WebCanvas::GlProcAddress, error, kFontRoot)) {
+    GlRendererOptions rendering;
+    rendering.fontDirectory = kFontRoot;
+    // A phone's buffer at two and more device pixels per CSS pixel has fine
+    // edges already; multisampling it would cost four times the fill.
+    if (emscripten_get_device_pixel_ratio() >= 2.0) rendering.msaaSamples = 0;
+    // The browser may compile the shaders while the scene loads.
+    if (!gl_->StartInit(WebCanvas::GlProcAddress, error, rendering)) {
         error = "cannot draw: " + error;
         return false;
     }
     worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
     session_->GetWorld().SetRenderer(worldRenderer_.get());
     if (!session_->StartScene(options_.app.scene, error)) return false;
+    if (!gl_->CompleteInit(error)) {
+        error = "cannot draw: " + error;
+        return false;
+    }
     SetPaused(canvas_->IsHidden());
     return true;
 }

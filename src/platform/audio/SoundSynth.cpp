@@ -403,12 +403,19 @@ SoundClip Synthesize(const SynthRecipe& input, std::string name) {
         const double level = std::pow(static_cast<double>(s.partialFalloff), static_cast<double>(p));
         const double decay = s.decay / std::pow(ratio, static_cast<double>(s.partialDamping));
         if (level <= 0.0) continue;
-        double phase = 0.0;
+        // The two exponential falls step by a constant factor per sample (no
+        // exp per sample: clips are made while a scene loads).
+        const double decayStep = std::exp(-1.0 / (decay * rate));
+        const double sweepStep = std::exp(-1.0 / (static_cast<double>(s.sweepTime) * rate));
+        const double settled = s.frequency * ratio;
+        double phase = 0.0, envelope = 1.0, sweep = 1.0;
         for (size_t i = 0; i < n; ++i) {
-            const double t = static_cast<double>(i) / rate;
-            const double f = s.frequency * ratio * std::exp2(s.sweep * std::exp(-t / s.sweepTime));
-            if (f < nyquistGuard) body[i] += level * std::exp(-t / decay) * std::sin(phase);
-            phase = std::fmod(phase + kTwoPi * f / rate, kTwoPi);
+            const double f = s.sweep > 0.0f ? settled * std::exp2(s.sweep * sweep) : settled;
+            if (f < nyquistGuard) body[i] += level * envelope * std::sin(phase);
+            phase += kTwoPi * f / rate;
+            if (phase >= kTwoPi) phase = std::fmod(phase, kTwoPi);
+            envelope *= decayStep;
+            sweep *= sweepStep;
         }
     }
     NormalisePeak(body, 1.0);
@@ -428,10 +435,12 @@ SoundClip Synthesize(const SynthRecipe& input, std::string name) {
         std::vector<double> noise(n);
         Pcg32 rng(s.seed);
         Svf band(s.noiseFrequency, s.noiseQ, rate);
+        const double decayStep = std::exp(-1.0 / (static_cast<double>(s.noiseDecay) * rate));
+        double envelope = 1.0;
         for (size_t i = 0; i < n; ++i) {
-            const double t = static_cast<double>(i) / rate;
             band.Process(rng.Bipolar());
-            noise[i] = band.Band() * std::exp(-t / s.noiseDecay);
+            noise[i] = band.Band() * envelope;
+            envelope *= decayStep;
         }
         NormalisePeak(noise, s.noise);
         for (size_t i = 0; i < n; ++i)
@@ -479,10 +488,17 @@ SoundClip Synthesize(const SynthRecipe& input, std::string name) {
     {
         double mean = 0.0, windowSum = 0.0;
         std::vector<double> window(n);
+        // cos(step * i) by turning a unit phasor (no cos per sample).
+        const double step = kTwoPi / static_cast<double>(n - 1);
+        const double turnCos = std::cos(step), turnSin = std::sin(step);
+        double c = 1.0, sn = 0.0;
         for (size_t i = 0; i < n; ++i) {
             mean += mix[i];
-            window[i] = 0.5 - 0.5 * std::cos(kTwoPi * static_cast<double>(i) / static_cast<double>(n - 1));
+            window[i] = i + 1 == n ? 0.0 : 0.5 - 0.5 * c;  // the turned phasor ends a hair off 1
             windowSum += window[i];
+            const double next = c * turnCos - sn * turnSin;
+            sn = sn * turnCos + c * turnSin;
+            c = next;
         }
         const double k = mean / windowSum;
         for (size_t i = 0; i < n; ++i)

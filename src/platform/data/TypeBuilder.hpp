@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/core/StateHasher.hpp"
 #include "platform/data/Codecs.hpp"
 #include "platform/data/TypeRegistry.hpp"
 
@@ -25,6 +26,11 @@ class TypeBuilder {
         f.write = [member](const void* owner) {
             return Codec<M>::Write(static_cast<const T*>(owner)->*member);
         };
+        if constexpr (IsStateHashable<M>::value) {
+            f.hash = [member](const void* owner, StateHasher& hash) {
+                hash.Add(static_cast<const T*>(owner)->*member);
+            };
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -45,6 +51,7 @@ class TypeBuilder {
         f.write = [getter](const void* owner) {
             return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)());
         };
+        f.hash = HashThrough<Value>(getter);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -62,6 +69,7 @@ class TypeBuilder {
         f.write = [getter](const void* owner) {
             return Codec<Value>::Write((static_cast<const T*>(owner)->*getter)());
         };
+        f.hash = HashThrough<Value>(getter);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -92,6 +100,17 @@ class TypeBuilder {
     TypeInfo& Info() { return info_; }
 
   private:
+    template <typename Value, typename Getter>
+    static std::function<void(const void*, StateHasher&)> HashThrough(Getter getter) {
+        if constexpr (IsStateHashable<Value>::value) {
+            return [getter](const void* owner, StateHasher& hash) {
+                hash.Add((static_cast<const T*>(owner)->*getter)());
+            };
+        } else {
+            return {};
+        }
+    }
+
     template <typename... P, typename Invoke>
     TypeBuilder& AddOperation(std::string name, Invoke invoke) {
         OperationInfo op;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/StateHasher.hpp"
 #include "platform/data/LoadContext.hpp"
 
 namespace ff {
@@ -120,6 +121,12 @@ Json TypeInfo::WriteFields(const void* owner) const {
     for (const FieldInfo& f : fields)
         out[f.name] = f.write(owner);
     return out;
+}
+
+void TypeInfo::HashFields(const void* owner, StateHasher& hash) const {
+    for (const FieldInfo& f : fields) {
+        if (f.hash) f.hash(owner, hash);
+    }
 }
 
 }  // namespace ff

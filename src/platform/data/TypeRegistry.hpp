@@ -25,12 +25,16 @@ namespace ff {
 
 class Component;
 class LoadContext;
+class StateHasher;
 
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<bool(void* owner, const Json& value, LoadContext& ctx)> read;
     std::function<Json(const void* owner)> write;
+    // Adds the value to a state hash; empty for kinds a hash leaves out
+    // (references, assets, events, records).
+    std::function<void(const void* owner, StateHasher& hash)> hash;
 };
 
 // A call bound with its fixed arguments, ready to run on a target.
@@ -67,6 +71,8 @@ struct TypeInfo {
     bool ReadFields(void* owner, const Json& desc, LoadContext& ctx,
                     std::initializer_list<std::string_view> skip = {}) const;
     Json WriteFields(const void* owner) const;
+    // Every field that has a hash, in registration order.
+    void HashFields(const void* owner, StateHasher& hash) const;
 };
 
 class TypeRegistry {

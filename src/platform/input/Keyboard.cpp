@@ -5,7 +5,7 @@ namespace ff {
 void Keyboard::BeginFrame() {
     down_.reset();
     up_.reset();
-    for (const Event& e : queue_) {
+    for (const KeyEvent& e : queue_) {
         const size_t i = Index(e.key);
         if (e.down) {
             if (!held_[i]) down_[i] = true;

@@ -4,11 +4,17 @@
 // applies them at the start of each frame.
 
 #include <bitset>
+#include <span>
 #include <vector>
 
 #include "platform/input/Key.hpp"
 
 namespace ff {
+
+struct KeyEvent {
+    Key key = Key::None;
+    bool down = false;
+};
 
 class Keyboard {
   public:
@@ -21,16 +27,14 @@ class Keyboard {
     bool IsHeld(Key key) const { return held_[Index(key)]; }
     bool WentDown(Key key) const { return down_[Index(key)]; }
     bool WentUp(Key key) const { return up_[Index(key)]; }
+    // Events queued for the next frame (recordings read them).
+    std::span<const KeyEvent> Queued() const { return queue_; }
 
   private:
     static size_t Index(Key key) { return static_cast<size_t>(key); }
-    struct Event {
-        Key key;
-        bool down;
-    };
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
     std::bitset<kKeys> held_, down_, up_;
-    std::vector<Event> queue_;
+    std::vector<KeyEvent> queue_;
 };
 
 }  // namespace ff

@@ -7,12 +7,13 @@ int Random::Range(int minInclusive, int maxExclusive) {
     // Our own mapping (not std::uniform_int_distribution) so every standard
     // library draws the same numbers from the same seed.
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    const uint64_t r = (static_cast<uint64_t>(engine_()) << 32) | engine_();
+    const uint64_t high = Next();
+    const uint64_t r = (high << 32) | Next();
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
 float Random::Range(float min, float max) {
-    const double u = static_cast<double>(engine_()) / static_cast<double>(std::mt19937::max());
+    const double u = static_cast<double>(Next()) / static_cast<double>(std::mt19937::max());
     return static_cast<float>(min + (static_cast<double>(max) - min) * u);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/ShapeMeshes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -53,16 +54,27 @@ void AddArc(std::vector<ProfilePoint>& profile, float centreY, float from, float
     }
 }
 
-void AddFace(Vec3 n, Vec3 u, Vec3 v, ShapeMeshes& out) {
+// A unit square face at n / 2, divided into cells x cells quads: flat shapes
+// are lit per vertex, and the finer grid carries the view-dependent terms.
+void AddFace(Vec3 n, Vec3 u, Vec3 v, int cells, ShapeMeshes& out) {
     const auto base = static_cast<uint16_t>(out.vertices.size());
-    const Vec3 c = n * 0.5f;
-    const Vec3 corners[4] = {c - u * 0.5f - v * 0.5f, c + u * 0.5f - v * 0.5f, c + u * 0.5f + v * 0.5f,
-                             c - u * 0.5f + v * 0.5f};
-    for (const Vec3& p : corners)
-        out.vertices.push_back({p, n});
-    out.indices.insert(out.indices.end(),
-                       {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
-                        static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+    const Vec3 corner = n * 0.5f - u * 0.5f - v * 0.5f;
+    const float step = 1.0f / static_cast<float>(cells);
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i)
+            out.vertices.push_back(
+                {corner + u * (step * static_cast<float>(i)) + v * (step * static_cast<float>(j)), n});
+    }
+    const int stride = cells + 1;
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const auto a = static_cast<uint16_t>(base + j * stride + i);
+            const auto b = static_cast<uint16_t>(a + 1);
+            const auto c = static_cast<uint16_t>(a + stride + 1);
+            const auto d = static_cast<uint16_t>(a + stride);
+            out.indices.insert(out.indices.end(), {a, b, c, a, c, d});
+        }
+    }
 }
 
 template <typename Build>
@@ -75,7 +87,8 @@ void AddShape(MeshShape shape, ShapeMeshes& out, Build&& build) {
 
 }  // namespace
 
-ShapeMeshes BuildShapeMeshes(int segments) {
+ShapeMeshes BuildShapeMeshes(int segments, int faceCells) {
+    faceCells = std::max(faceCells, 1);
     ShapeMeshes out;
     const int rings = segments / 2;
     AddShape(MeshShape::Sphere, out, [&] {
@@ -90,17 +103,17 @@ ShapeMeshes BuildShapeMeshes(int segments) {
         Lathe(profile, segments, out);
     });
     AddShape(MeshShape::Box, out, [&] {
-        AddFace({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, out);
-        AddFace({-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, out);
-        AddFace({0, 1, 0}, {0, 0, 1}, {1, 0, 0}, out);
-        AddFace({0, -1, 0}, {1, 0, 0}, {0, 0, 1}, out);
-        AddFace({0, 0, 1}, {1, 0, 0}, {0, 1, 0}, out);
-        AddFace({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, out);
+        AddFace({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, faceCells, out);
+        AddFace({-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, faceCells, out);
+        AddFace({0, 1, 0}, {0, 0, 1}, {1, 0, 0}, faceCells, out);
+        AddFace({0, -1, 0}, {1, 0, 0}, {0, 0, 1}, faceCells, out);
+        AddFace({0, 0, 1}, {1, 0, 0}, {0, 1, 0}, faceCells, out);
+        AddFace({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, faceCells, out);
     });
     AddShape(MeshShape::Plane, out, [&] {
         // A box face with its centre moved down onto y = 0.
         const auto first = out.vertices.size();
-        AddFace({0, 1, 0}, {0, 0, 1}, {1, 0, 0}, out);
+        AddFace({0, 1, 0}, {0, 0, 1}, {1, 0, 0}, faceCells, out);
         for (size_t i = first; i < out.vertices.size(); ++i)
             out.vertices[i].position.y = 0.0f;
     });

@@ -30,7 +30,8 @@ struct ShapeMeshes {
     const ShapeRange& Range(MeshShape shape) const { return ranges[static_cast<size_t>(shape)]; }
 };
 
-// `segments` around the round shapes' axis; rings follow from it.
-ShapeMeshes BuildShapeMeshes(int segments = 32);
+// `segments` around the round shapes' axis; rings follow from it. Each flat
+// face (box sides, the plane) is divided into `faceCells` x `faceCells` quads.
+ShapeMeshes BuildShapeMeshes(int segments = 32, int faceCells = 8);
 
 }  // namespace ff

@@ -9,6 +9,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 #include "platform/random/Random.hpp"
+#include "platform/scene/FrameObserver.hpp"
 #include "platform/sequence/SequenceScheduler.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -46,6 +47,7 @@ World::~World() {
 
 void World::Tick(float realSeconds) {
     const PhaseClock::time_point start = phaseTimes_ ? PhaseClock::now() : PhaseClock::time_point{};
+    if (observer_) observer_->FrameStarting(*this, realSeconds);
     time_.BeginFrame(realSeconds);
     keyboard_->BeginFrame();
     ui_->BeginFrame();
@@ -59,6 +61,7 @@ void World::Tick(float realSeconds) {
     sequences_->ResumeAtEndOfFrame();
     FlushDestroyed();
     PerformSceneLoad();
+    if (observer_) observer_->FrameEnded(*this);
     if (phaseTimes_) {
         phaseTimes_->frame += SecondsSince(start);
         ++phaseTimes_->frames;

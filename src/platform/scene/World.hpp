@@ -32,6 +32,7 @@ class PhysicsSystem;
 class SequenceScheduler;
 class UiSystem;
 class FrameRenderer;
+class FrameObserver;
 
 struct WorldServices {
     std::unique_ptr<Log> log;
@@ -82,6 +83,8 @@ class World {
     void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
     // Starts (or with null stops) summing the phase times of each Tick.
     void SetPhaseTimes(FramePhaseTimes* times) { phaseTimes_ = times; }
+    // Told about every frame (null: nobody); not owned.
+    void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
 
     // --- Objects -------------------------------------------------------------
     // A new root object (or child of `parent`) in the live scene.
@@ -166,6 +169,7 @@ class World {
     std::unique_ptr<UiSystem> ui_;
     FrameRenderer* renderer_ = nullptr;
     FramePhaseTimes* phaseTimes_ = nullptr;
+    FrameObserver* observer_ = nullptr;
     ScreenSize screen_;
 
     std::vector<std::unique_ptr<SceneObject>> sceneRoots_;

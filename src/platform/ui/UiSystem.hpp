@@ -3,6 +3,7 @@
 // backend or a test between frames) to the topmost UI control under them.
 // Holds the immediate-mode overlay drawn over the canvases.
 
+#include <span>
 #include <vector>
 
 #include "platform/input/PointerEvent.hpp"
@@ -21,6 +22,8 @@ class UiSystem {
     explicit UiSystem(World& world) : world_(world) { queue_.reserve(16); }
 
     void QueuePointer(const PointerEvent& event) { queue_.push_back(event); }
+    // Events queued for the next frame (recordings read them).
+    std::span<const PointerEvent> QueuedPointers() const { return queue_; }
     // Layout, then the queued pointer events.
     void BeginFrame();
     void Layout();

@@ -34,11 +34,9 @@ GlEffectsPass::~GlEffectsPass() {
     gl_->deleteVertexArrays(1, &vao_);
 }
 
-bool GlEffectsPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
+void GlEffectsPass::Start(const GlFunctions& gl, bool gles) {
     gl_ = &gl;
-    if (!program_.Build(gl, gles, shaders::kEffectVertex, shaders::kEffectFragment, "effects", error))
-        return false;
-    uViewProj_ = program_.Uniform("uViewProj");
+    program_.Start(gl, gles, {shaders::kEffectVertex}, {shaders::kEffectFragment}, "effects");
     gl.genVertexArrays(1, &vao_);
     gl.genBuffers(1, &buffer_);
     gl.bindVertexArray(vao_);
@@ -50,6 +48,11 @@ bool GlEffectsPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
     gl.enableVertexAttribArray(2);
     gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
     gl.bindVertexArray(0);
+}
+
+bool GlEffectsPass::Complete(std::string& error) {
+    if (!program_.Complete(error)) return false;
+    uViewProj_ = program_.Uniform("uViewProj");
     return true;
 }
 

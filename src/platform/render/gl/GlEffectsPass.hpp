@@ -20,7 +20,10 @@ class GlEffectsPass {
     GlEffectsPass(const GlEffectsPass&) = delete;
     GlEffectsPass& operator=(const GlEffectsPass&) = delete;
 
-    bool Init(const GlFunctions& gl, bool gles, std::string& error);
+    // Hands the program to the driver and makes the buffer; Complete waits
+    // for the program.
+    void Start(const GlFunctions& gl, bool gles);
+    bool Complete(std::string& error);
     void Prepare(const RenderFrame& frame);
     void DrawLines(const Mat4& viewProjection, RenderStats& stats);
     void DrawBlended(const Mat4& viewProjection, RenderStats& stats);

@@ -28,7 +28,6 @@ using GlProcLoader = void* (*)(const char* name);
     X(PFNGLDEPTHFUNCPROC, depthFunc, glDepthFunc)                                           \
     X(PFNGLCULLFACEPROC, cullFace, glCullFace)                                              \
     X(PFNGLFRONTFACEPROC, frontFace, glFrontFace)                                           \
-    X(PFNGLPOLYGONOFFSETPROC, polygonOffset, glPolygonOffset)                               \
     X(PFNGLPIXELSTOREIPROC, pixelStorei, glPixelStorei)                                     \
     X(PFNGLREADPIXELSPROC, readPixels, glReadPixels)                                        \
     X(PFNGLFINISHPROC, finish, glFinish)                                                    \
@@ -70,7 +69,18 @@ using GlProcLoader = void* (*)(const char* name);
     X(PFNGLTEXIMAGE2DPROC, texImage2D, glTexImage2D)                                        \
     X(PFNGLTEXPARAMETERIPROC, texParameteri, glTexParameteri)                               \
     X(PFNGLDRAWARRAYSPROC, drawArrays, glDrawArrays)                                        \
-    X(PFNGLDRAWELEMENTSINSTANCEDPROC, drawElementsInstanced, glDrawElementsInstanced)
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, drawElementsInstanced, glDrawElementsInstanced)       \
+    X(PFNGLGENFRAMEBUFFERSPROC, genFramebuffers, glGenFramebuffers)                         \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, deleteFramebuffers, glDeleteFramebuffers)                \
+    X(PFNGLBINDFRAMEBUFFERPROC, bindFramebuffer, glBindFramebuffer)                         \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, framebufferRenderbuffer, glFramebufferRenderbuffer) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, checkFramebufferStatus, glCheckFramebufferStatus)    \
+    X(PFNGLGENRENDERBUFFERSPROC, genRenderbuffers, glGenRenderbuffers)                      \
+    X(PFNGLDELETERENDERBUFFERSPROC, deleteRenderbuffers, glDeleteRenderbuffers)             \
+    X(PFNGLBINDRENDERBUFFERPROC, bindRenderbuffer, glBindRenderbuffer)                      \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, renderbufferStorageMultisample,              \
+      glRenderbufferStorageMultisample)                                                     \
+    X(PFNGLBLITFRAMEBUFFERPROC, blitFramebuffer, glBlitFramebuffer)
 
 struct GlFunctions {
 #define FF_GL_DECLARE(type, field, name) type field = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlMeshPass.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -11,14 +12,72 @@ namespace ff {
 
 namespace {
 
-// Small shapes first, the floor last, so early depth tests reject most of it.
-constexpr MeshShape kDrawOrder[] = {MeshShape::Sphere, MeshShape::Capsule, MeshShape::Box, MeshShape::Plane};
+// Round shapes first: they stand in front of the flat ones they rest on.
+constexpr MeshShape kDrawOrder[] = {MeshShape::Sphere, MeshShape::Capsule, MeshShape::Plane, MeshShape::Box};
+
+bool LitPerVertex(MeshShape shape) {
+    return shape == MeshShape::Box || shape == MeshShape::Plane;
+}
 
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+float Square(float v) {
+    return v * v;
+}
+
+// How much of the view a shape may cover: its bounding radius over its
+// distance, squared. Good enough to put a floor behind the fighters on it.
+float Coverage(const Mat4& model, Vec3 eye) {
+    const float* m = model.m;
+    const float radius2 = 0.25f * (Square(m[0]) + Square(m[1]) + Square(m[2]) + Square(m[4]) + Square(m[5]) +
+                                   Square(m[6]) + Square(m[8]) + Square(m[9]) + Square(m[10]));
+    const float distance2 = Square(m[12] - eye.x) + Square(m[13] - eye.y) + Square(m[14] - eye.z);
+    return radius2 / std::max(distance2, 1e-6f);
+}
+
+float Distance2(const Mat4& model, Vec3 eye) {
+    return Square(model.m[12] - eye.x) + Square(model.m[13] - eye.y) + Square(model.m[14] - eye.z);
+}
+
 }  // namespace
+
+bool GlMeshPass::Shading::Complete(std::string& error) {
+    if (!program.Complete(error)) return false;
+    viewProj = program.Uniform("uViewProj");
+    cameraPos = program.Uniform("uCameraPos");
+    toLight = program.Uniform("uToLight");
+    lightColor = program.Uniform("uLightColor");
+    sky = program.Uniform("uSky");
+    ground = program.Uniform("uGround");
+    rimColor = program.Uniform("uRimColor");
+    fogColor = program.Uniform("uFogColor");
+    fog = program.Uniform("uFog");
+    return true;
+}
+
+void GlMeshPass::Shading::Set(const GlFunctions& gl, const RenderFrame& frame,
+                              const Mat4& viewProjection) const {
+    program.Use();
+    gl.uniformMatrix4fv(viewProj, 1, GL_FALSE, viewProjection.m);
+    const Vec3 eye = frame.camera.position;
+    gl.uniform3f(cameraPos, eye.x, eye.y, eye.z);
+    Vec3 to = Normalize(-frame.lightDirection);
+    if (to == Vec3::Zero()) to = Vec3::Up();
+    gl.uniform3f(toLight, to.x, to.y, to.z);
+    // Linear intensities: a surface facing the light shows about its own colour.
+    gl.uniform3f(lightColor, 0.66f, 0.63f, 0.58f);
+    // Ambient leans on the sky colour so shapes sit in the same world as the background.
+    const Rgba s = frame.camera.clearColor;
+    gl.uniform3f(sky, 0.26f + 0.14f * s.r, 0.26f + 0.14f * s.g, 0.26f + 0.14f * s.b);
+    gl.uniform3f(ground, 0.2f, 0.17f, 0.16f);
+    gl.uniform3f(rimColor, 0.3f + 0.3f * s.r, 0.3f + 0.3f * s.g, 0.3f + 0.3f * s.b);
+    // Fog blends in linear colour, like the light.
+    gl.uniform3f(fogColor, std::pow(s.r, 2.2f), std::pow(s.g, 2.2f), std::pow(s.b, 2.2f));
+    const float far = frame.camera.farPlane;
+    gl.uniform2f(fog, far * 0.25f, far);
+}
 
 GlMeshPass::~GlMeshPass() {
     if (!gl_) return;
@@ -27,18 +86,12 @@ GlMeshPass::~GlMeshPass() {
     gl_->deleteVertexArrays(1, &vao_);
 }
 
-bool GlMeshPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
+void GlMeshPass::Start(const GlFunctions& gl, bool gles) {
     gl_ = &gl;
-    if (!program_.Build(gl, gles, shaders::kMeshVertex, shaders::kMeshFragment, "mesh", error)) return false;
-    uViewProj_ = program_.Uniform("uViewProj");
-    uCameraPos_ = program_.Uniform("uCameraPos");
-    uToLight_ = program_.Uniform("uToLight");
-    uLightColor_ = program_.Uniform("uLightColor");
-    uSky_ = program_.Uniform("uSky");
-    uGround_ = program_.Uniform("uGround");
-    uRimColor_ = program_.Uniform("uRimColor");
-    uFogColor_ = program_.Uniform("uFogColor");
-    uFog_ = program_.Uniform("uFog");
+    using namespace shaders;
+    perPixel_.program.Start(gl, gles, {kMeshInputs, kLighting, kMeshVertex}, {kLighting, kMeshFragment},
+                            "mesh");
+    perVertex_.program.Start(gl, gles, {kMeshInputs, kLighting, kFlatVertex}, {kFlatFragment}, "flat mesh");
 
     const ShapeMeshes meshes = BuildShapeMeshes();
     for (size_t s = 0; s < kShapes; ++s) {
@@ -67,7 +120,10 @@ bool GlMeshPass::Init(const GlFunctions& gl, bool gles, std::string& error) {
         gl.vertexAttribDivisor(a, 1);
     }
     gl.bindVertexArray(0);
-    return true;
+}
+
+bool GlMeshPass::Complete(std::string& error) {
+    return perPixel_.Complete(error) && perVertex_.Complete(error);
 }
 
 void GlMeshPass::Prepare(const RenderFrame& frame) {
@@ -75,26 +131,30 @@ void GlMeshPass::Prepare(const RenderFrame& frame) {
         opaque_[s].clear();
         translucent_[s].clear();
     }
+    const Vec3 eye = frame.camera.position;
     for (const MeshDraw& m : frame.meshes) {
         const auto s = static_cast<size_t>(m.shape);
         if (s >= kShapes || m.color.a <= 0.0f) continue;
-        Instance instance;
-        std::memcpy(instance.model, m.model.m, sizeof(instance.model));
-        instance.color[0] = m.color.r;
-        instance.color[1] = m.color.g;
-        instance.color[2] = m.color.b;
-        instance.color[3] = std::min(m.color.a, 1.0f);
-        instance.rim = m.rim;
-        instance.emission = m.emission;
-        (m.color.a < 1.0f ? translucent_ : opaque_)[s].push_back(instance);
+        Keyed k;
+        std::memcpy(k.instance.model, m.model.m, sizeof(k.instance.model));
+        k.instance.color[0] = m.color.r;
+        k.instance.color[1] = m.color.g;
+        k.instance.color[2] = m.color.b;
+        k.instance.color[3] = std::min(m.color.a, 1.0f);
+        k.instance.rim = m.rim;
+        k.instance.emission = m.emission;
+        if (m.color.a < 1.0f) {
+            k.key = -Distance2(m.model, eye);  // far first
+            translucent_[s].push_back(k);
+        } else {
+            k.key = Coverage(m.model, eye);  // small first
+            opaque_[s].push_back(k);
+        }
     }
+    staging_.clear();
     size_t total = 0;
-    for (size_t s = 0; s < kShapes; ++s) {
-        opaqueFirst_[s] = total;
-        total += opaque_[s].size();
-        translucentFirst_[s] = total;
-        total += translucent_[s].size();
-    }
+    Upload(opaque_, opaqueFirst_, total);
+    Upload(translucent_, translucentFirst_, total);
     if (total == 0) return;
     gl_->bindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     if (total > instanceCapacity_) {
@@ -102,46 +162,34 @@ void GlMeshPass::Prepare(const RenderFrame& frame) {
         gl_->bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)),
                         nullptr, GL_STREAM_DRAW);
     }
-    const auto upload = [this](const std::vector<Instance>& list, size_t first) {
-        if (list.empty()) return;
-        gl_->bufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Instance)),
-                           static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());
-    };
+    gl_->bufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(total * sizeof(Instance)),
+                       staging_.data());
+}
+
+// Sorts each list and appends it to the staging array, noting where it starts.
+void GlMeshPass::Upload(KeyedLists& lists, std::array<size_t, kShapes>& firsts, size_t& total) {
     for (size_t s = 0; s < kShapes; ++s) {
-        upload(opaque_[s], opaqueFirst_[s]);
-        upload(translucent_[s], translucentFirst_[s]);
+        std::vector<Keyed>& list = lists[s];
+        std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        firsts[s] = total;
+        for (const Keyed& k : list)
+            staging_.push_back(k.instance);
+        total += list.size();
     }
 }
 
-void GlMeshPass::SetUniforms(const RenderFrame& frame, const Mat4& viewProjection) {
-    const GlFunctions& gl = *gl_;
-    program_.Use();
-    gl.uniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection.m);
-    const Vec3 eye = frame.camera.position;
-    gl.uniform3f(uCameraPos_, eye.x, eye.y, eye.z);
-    Vec3 toLight = Normalize(-frame.lightDirection);
-    if (toLight == Vec3::Zero()) toLight = Vec3::Up();
-    gl.uniform3f(uToLight_, toLight.x, toLight.y, toLight.z);
-    // Linear intensities: a surface facing the light shows about its own colour.
-    gl.uniform3f(uLightColor_, 0.66f, 0.63f, 0.58f);
-    // Ambient leans on the sky colour so shapes sit in the same world as the background.
-    const Rgba sky = frame.camera.clearColor;
-    gl.uniform3f(uSky_, 0.26f + 0.14f * sky.r, 0.26f + 0.14f * sky.g, 0.26f + 0.14f * sky.b);
-    gl.uniform3f(uGround_, 0.2f, 0.17f, 0.16f);
-    gl.uniform3f(uRimColor_, 0.3f + 0.3f * sky.r, 0.3f + 0.3f * sky.g, 0.3f + 0.3f * sky.b);
-    gl.uniform3f(uFogColor_, sky.r, sky.g, sky.b);
-    const float far = frame.camera.farPlane;
-    gl.uniform2f(uFog_, far * 0.25f, far);
-}
-
-void GlMeshPass::DrawLists(const std::array<std::vector<Instance>, kShapes>& lists,
+void GlMeshPass::DrawLists(const RenderFrame& frame, const Mat4& viewProjection, const KeyedLists& lists,
                            const std::array<size_t, kShapes>& firsts, RenderStats& stats) {
     const GlFunctions& gl = *gl_;
     gl.bindVertexArray(vao_);
     gl.bindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const Shading* current = nullptr;
     for (MeshShape shape : kDrawOrder) {
         const auto s = static_cast<size_t>(shape);
         if (lists[s].empty()) continue;
+        const Shading* shading = LitPerVertex(shape) ? &perVertex_ : &perPixel_;
+        if (shading != current) shading->Set(gl, frame, viewProjection);
+        current = shading;
         const size_t base = firsts[s] * sizeof(Instance);
         for (GLuint c = 0; c < 4; ++c) {
             gl.vertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -161,17 +209,11 @@ void GlMeshPass::DrawLists(const std::array<std::vector<Instance>, kShapes>& lis
 }
 
 void GlMeshPass::DrawOpaque(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats) {
-    SetUniforms(frame, viewProjection);
-    DrawLists(opaque_, opaqueFirst_, stats);
+    DrawLists(frame, viewProjection, opaque_, opaqueFirst_, stats);
 }
 
 void GlMeshPass::DrawTranslucent(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats) {
-    bool any = false;
-    for (const auto& list : translucent_)
-        any = any || !list.empty();
-    if (!any) return;
-    SetUniforms(frame, viewProjection);
-    DrawLists(translucent_, translucentFirst_, stats);
+    DrawLists(frame, viewProjection, translucent_, translucentFirst_, stats);
 }
 
 }  // namespace ff

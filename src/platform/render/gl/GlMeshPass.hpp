@@ -1,8 +1,16 @@
 #pragma once
 // Lit unit shapes, one instanced draw per shape kind: opaque ones first,
 // translucent ones (colour alpha below 1) in a later blended pass.
+//
+// Round shapes (spheres, capsules) are lit per pixel; flat ones (boxes,
+// planes: floors, mats, walls) per vertex over finely divided faces, which
+// looks the same on a flat face and keeps the large surfaces that cover the
+// screen cheap to fill. Opaque shapes go roughly front to back, small before
+// large (the floor last), so the depth test rejects what lies behind; the
+// translucent ones go back to front.
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,7 +27,10 @@ class GlMeshPass {
     GlMeshPass(const GlMeshPass&) = delete;
     GlMeshPass& operator=(const GlMeshPass&) = delete;
 
-    bool Init(const GlFunctions& gl, bool gles, std::string& error);
+    // Hands the programs to the driver and makes the buffers; Complete waits
+    // for the programs.
+    void Start(const GlFunctions& gl, bool gles);
+    bool Complete(std::string& error);
     // Sorts the frame's meshes into instance lists and uploads them.
     void Prepare(const RenderFrame& frame);
     void DrawOpaque(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
@@ -31,24 +42,37 @@ class GlMeshPass {
         float color[4];
         float rim, emission;
     };
+    struct Keyed {
+        float key;  // ascending draw order
+        Instance instance;
+    };
+    // One of the two mesh programs and where its uniforms are.
+    struct Shading {
+        GlProgram program;
+        GLint viewProj = -1, cameraPos = -1, toLight = -1, lightColor = -1, sky = -1, ground = -1,
+              rimColor = -1, fogColor = -1, fog = -1;
+        bool Complete(std::string& error);
+        void Set(const GlFunctions& gl, const RenderFrame& frame, const Mat4& viewProjection) const;
+    };
     static constexpr size_t kShapes = 4;
+    using KeyedLists = std::array<std::vector<Keyed>, kShapes>;
 
-    void SetUniforms(const RenderFrame& frame, const Mat4& viewProjection);
-    void DrawLists(const std::array<std::vector<Instance>, kShapes>& lists,
+    void Upload(KeyedLists& lists, std::array<size_t, kShapes>& firsts, size_t& total);
+    void DrawLists(const RenderFrame& frame, const Mat4& viewProjection, const KeyedLists& lists,
                    const std::array<size_t, kShapes>& firsts, RenderStats& stats);
 
     const GlFunctions* gl_ = nullptr;
-    GlProgram program_;
+    Shading perPixel_;
+    Shading perVertex_;
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;
     std::array<uint32_t, kShapes> firstIndex_{};
     std::array<uint32_t, kShapes> indexCount_{};
-    std::array<std::vector<Instance>, kShapes> opaque_;
-    std::array<std::vector<Instance>, kShapes> translucent_;
+    KeyedLists opaque_;
+    KeyedLists translucent_;
+    std::vector<Instance> staging_;              // this frame's instances in upload order
     std::array<size_t, kShapes> opaqueFirst_{};  // instance offsets in the buffer
     std::array<size_t, kShapes> translucentFirst_{};
     size_t instanceCapacity_ = 0;
-    GLint uViewProj_ = -1, uCameraPos_ = -1, uToLight_ = -1, uLightColor_ = -1, uSky_ = -1, uGround_ = -1,
-          uRimColor_ = -1, uFogColor_ = -1, uFog_ = -1;
 };
 
 }  // namespace ff

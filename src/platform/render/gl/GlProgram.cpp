@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlProgram.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace ff {
@@ -22,56 +23,76 @@ std::string InfoLog(const GlFunctions& gl, GLuint object, bool program) {
     return text.data();
 }
 
-GLuint Compile(const GlFunctions& gl, GLenum type, bool gles, const char* body, std::string& error) {
-    const char* header =
-        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    const char* sources[] = {header, body};
+constexpr size_t kMaxParts = 4;
+
+GLuint StartShader(const GlFunctions& gl, GLenum type, bool gles, std::initializer_list<const char*> parts) {
+    const char* sources[kMaxParts + 1] = {
+        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n"};
+    // More parts than room: the shader is left empty and fails to compile.
+    const size_t count = parts.size() <= kMaxParts ? parts.size() : 0;
+    std::copy_n(parts.begin(), count, sources + 1);
     const GLuint shader = gl.createShader(type);
-    gl.shaderSource(shader, 2, sources, nullptr);
+    gl.shaderSource(shader, static_cast<GLsizei>(count + 1), sources, nullptr);
     gl.compileShader(shader);
+    return shader;
+}
+
+bool Compiled(const GlFunctions& gl, GLuint shader) {
     GLint ok = 0;
     gl.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        error =
-            (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(gl, shader, false);
-        gl.deleteShader(shader);
-        return 0;
-    }
-    return shader;
+    return ok != 0;
 }
 
 }  // namespace
 
 GlProgram::~GlProgram() {
-    if (gl_ && id_) gl_->deleteProgram(id_);
+    if (!gl_) return;
+    DeleteShaders();
+    if (id_) gl_->deleteProgram(id_);
 }
 
-bool GlProgram::Build(const GlFunctions& gl, bool gles, const char* vertexBody, const char* fragmentBody,
-                      const char* name, std::string& error) {
+void GlProgram::DeleteShaders() {
+    if (vertex_) gl_->deleteShader(vertex_);
+    if (fragment_) gl_->deleteShader(fragment_);
+    vertex_ = fragment_ = 0;
+}
+
+void GlProgram::Start(const GlFunctions& gl, bool gles, std::initializer_list<const char*> vertexParts,
+                      std::initializer_list<const char*> fragmentParts, const char* name) {
     gl_ = &gl;
-    const GLuint vs = Compile(gl, GL_VERTEX_SHADER, gles, vertexBody, error);
-    const GLuint fs = vs ? Compile(gl, GL_FRAGMENT_SHADER, gles, fragmentBody, error) : 0;
-    if (!vs || !fs) {
-        if (vs) gl.deleteShader(vs);
-        error = std::string(name) + " " + error;
+    name_ = name;
+    vertex_ = StartShader(gl, GL_VERTEX_SHADER, gles, vertexParts);
+    fragment_ = StartShader(gl, GL_FRAGMENT_SHADER, gles, fragmentParts);
+    id_ = gl.createProgram();
+    gl.attachShader(id_, vertex_);
+    gl.attachShader(id_, fragment_);
+    gl.linkProgram(id_);
+}
+
+bool GlProgram::Complete(std::string& error) {
+    if (!gl_ || !id_) {
+        error = std::string(name_) + ": never started";
         return false;
     }
-    id_ = gl.createProgram();
-    gl.attachShader(id_, vs);
-    gl.attachShader(id_, fs);
-    gl.linkProgram(id_);
-    gl.deleteShader(vs);
-    gl.deleteShader(fs);
+    const GlFunctions& gl = *gl_;
     // Mesa's disk cache can report a compile success for stale source; the link
-    // status is the one to trust.
+    // status is the one to trust. The compile logs say more when it failed.
     GLint linked = 0;
     gl.getProgramiv(id_, GL_LINK_STATUS, &linked);
     if (!linked) {
-        error = std::string(name) + " link: " + InfoLog(gl, id_, true);
+        if (!Compiled(gl, vertex_)) {
+            error = std::string(name_) + " vertex shader: " + InfoLog(gl, vertex_, false);
+        } else if (!Compiled(gl, fragment_)) {
+            error = std::string(name_) + " fragment shader: " + InfoLog(gl, fragment_, false);
+        } else {
+            error = std::string(name_) + " link: " + InfoLog(gl, id_, true);
+        }
+        DeleteShaders();
         gl.deleteProgram(id_);
         id_ = 0;
         return false;
     }
+    DeleteShaders();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/render/CameraMath.hpp"
 #include "platform/render/gl/GlEffectsPass.hpp"
 #include "platform/render/gl/GlMeshPass.hpp"
+#include "platform/render/gl/GlSceneTarget.hpp"
 #include "platform/render/gl/GlUiPass.hpp"
 
 namespace ff {
@@ -21,12 +22,20 @@ std::string GlString(const GlFunctions& gl, GLenum name) {
 
 }  // namespace
 
+bool IsSoftwareRenderer(std::string_view name) {
+    for (std::string_view cpu :
+         {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer", "Microsoft Basic Render"}) {
+        if (name.find(cpu) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init(GlProcLoader loader, std::string& error, const std::string& fontDirectory) {
-    ready_ = false;
+bool GlRenderer::StartInit(GlProcLoader loader, std::string& error, const GlRendererOptions& options) {
+    ready_ = started_ = false;
     const char* missing = nullptr;
     if (!gl_.Load(loader, &missing)) {
         error = std::string("GL function missing: ") + (missing ? missing : "?");
@@ -38,16 +47,35 @@ bool GlRenderer::Init(GlProcLoader loader, std::string& error, const std::string
         return false;
     }
     gles_ = version.rfind("OpenGL ES", 0) == 0;
-    description_ = version + " / " + GlString(gl_, GL_RENDERER);
-    if (!atlas_.Load(fontDirectory, error)) return false;
+    const std::string renderer = GlString(gl_, GL_RENDERER);
+    description_ = version + " / " + renderer;
+    software_ = IsSoftwareRenderer(renderer);
+    GLint maxSamples = 0;
+    gl_.getIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(options.msaaSamples < 0 ? (software_ ? 0 : 4) : options.msaaSamples, 0,
+                          std::max(maxSamples, 0));
+    // The shaders first, so a driver can compile them while the atlas is read.
     meshes_ = std::make_unique<GlMeshPass>();
     effects_ = std::make_unique<GlEffectsPass>();
     ui_ = std::make_unique<GlUiPass>();
-    if (!meshes_->Init(gl_, gles_, error) || !effects_->Init(gl_, gles_, error) ||
-        !ui_->Init(gl_, gles_, atlas_, error)) {
+    target_ = std::make_unique<GlSceneTarget>();
+    meshes_->Start(gl_, gles_);
+    effects_->Start(gl_, gles_);
+    ui_->Start(gl_, gles_);
+    target_->Init(gl_);
+    if (!atlas_.Load(options.fontDirectory, error)) return false;
+    ui_->UploadAtlas(atlas_);
+    atlas_.ReleasePixels();  // the texture has them now
+    started_ = true;
+    return true;
+}
+
+bool GlRenderer::CompleteInit(std::string& error) {
+    if (!started_) {
+        error = "the renderer's set-up was not started";
         return false;
     }
-    atlas_.ReleasePixels();  // the texture has them now
+    if (!meshes_->Complete(error) || !effects_->Complete(error) || !ui_->Complete(error)) return false;
     const GLenum status = gl_.getError();
     if (status != GL_NO_ERROR) {
         error = "GL error during set-up: " + std::to_string(status);
@@ -66,7 +94,7 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
     const GlFunctions& gl = gl_;
     const Mat4 viewProjection = CameraViewProjection(frame.camera, w, h);
 
-    gl.viewport(0, 0, w, h);
+    target_->Begin(w, h, renderScale_, samples_);
     const Rgba& sky = frame.camera.clearColor;
     gl.clearColor(sky.r, sky.g, sky.b, 1.0f);
     gl.depthMask(GL_TRUE);
@@ -94,15 +122,23 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
     gl.enable(GL_CULL_FACE);
     meshes_->DrawTranslucent(frame, viewProjection, stats);
     gl.disable(GL_CULL_FACE);
-    gl.enable(GL_POLYGON_OFFSET_FILL);
-    gl.polygonOffset(-1.0f, -2.0f);
+    // No polygon offset: shadows float just above the ground instead, and a
+    // software renderer builds its triangle set-up anew for every offset state.
     effects_->DrawBlended(viewProjection, stats);
-    gl.disable(GL_POLYGON_OFFSET_FILL);
 
     gl.disable(GL_DEPTH_TEST);
+    target_->Finish();
     ui_->Draw(frame, stats);
     gl.depthMask(GL_TRUE);
     return stats;
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, kMinRenderScale, 1.0f);
+}
+
+bool GlRenderer::SceneTargetFailed() const {
+    return target_ && target_->Failed();
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -2,10 +2,39 @@
 
 namespace ff::shaders {
 
-// Instanced lit shapes. Normals use the model matrix divided by the squared
-// column lengths: the inverse transpose of a rotation-and-scale matrix,
-// without inverting per vertex.
-const char* const kMeshVertex = R"(
+// Soft look that reads on a small screen: sky/ground hemisphere light, a
+// wrapped key light, a little specular, a rim that separates shapes from the
+// background, and fog into the clear colour far away. Lighting is done on
+// linear colour, so shaded sides stay clean instead of going muddy. Shared by
+// the per-pixel and the per-vertex mesh programs, so both light alike.
+const char* const kLighting = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uRimColor;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
+vec3 ToDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+float FogAmount(float dist) { return smoothstep(uFog.x, uFog.y, dist); }
+// base: linear colour; n, v: unit normal and direction to the eye;
+// surface: rim strength, emission (1 shows the base colour unlit).
+vec3 Shade(vec3 base, vec3 n, vec3 v, vec2 surface) {
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float wrapped = max((dot(n, uToLight) + 0.3) / 1.3, 0.0);
+    float specular = pow(max(dot(n, normalize(uToLight + v)), 0.0), 48.0) * 0.18;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 2.5) * surface.x;
+    vec3 lit = base * (ambient + wrapped * uLightColor) + specular * uLightColor + rim * uRimColor;
+    return mix(lit, base, clamp(surface.y, 0.0, 1.0));
+}
+)";
+
+// Instanced shapes: the model matrix and the surface ride on the instance.
+// Normals use the model matrix divided by the squared column lengths: the
+// inverse transpose of a rotation-and-scale matrix, without inverting per vertex.
+const char* const kMeshInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -15,54 +44,67 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec2 aSurface;
 uniform mat4 uViewProj;
+vec3 WorldNormal(mat4 model) {
+    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+    return mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
+}
+)";
+
+// Round shapes, lit per pixel. What varies slowly across a triangle (the
+// linear base colour, the fog) is worked out per vertex.
+const char* const kMeshVertex = R"(
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec2 vSurface;
+out vec4 vBase;
+out vec3 vSurfaceFog;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
+    vNormal = WorldNormal(model);
     vWorld = world.xyz;
-    vColor = aColor;
-    vSurface = aSurface;
+    vBase = vec4(ToLinear(aColor.rgb), aColor.a);
+    vSurfaceFog = vec3(aSurface, FogAmount(length(uCameraPos - world.xyz)));
     gl_Position = uViewProj * world;
 }
 )";
 
-// Soft look that reads on a small screen: sky/ground hemisphere light, a
-// wrapped key light, a little specular, a rim that separates shapes from the
-// background, and fog into the clear colour far away. Lighting is done on
-// linear colour, so shaded sides stay clean instead of going muddy.
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec2 vSurface;
-uniform vec3 uCameraPos;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uRimColor;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
+in vec4 vBase;
+in vec3 vSurfaceFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 toEye = uCameraPos - vWorld;
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 color = mix(Shade(vBase.rgb, n, v, vSurfaceFog.xy), uFogColor, vSurfaceFog.z);
+    fragColor = vec4(ToDisplay(color), vBase.a);
+}
+)";
+
+// Flat shapes (floor, mat, walls, boxes): a face's normal is the same all over
+// it, so its light is too; only rim, specular and fog follow the view, and the
+// shape's finely divided faces carry those well enough from the vertices. The
+// pixel only takes the colour: the large surfaces that cover the screen cost
+// next to nothing to fill.
+const char* const kFlatVertex = R"(
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 toEye = uCameraPos - world.xyz;
     float dist = length(toEye);
-    vec3 v = toEye / max(dist, 1e-5);
-    vec3 base = pow(vColor.rgb, vec3(2.2));
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    float wrapped = max((dot(n, uToLight) + 0.3) / 1.3, 0.0);
-    float specular = pow(max(dot(n, normalize(uToLight + v)), 0.0), 48.0) * 0.18;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 2.5) * vSurface.x;
-    vec3 lit = base * (ambient + wrapped * uLightColor) + specular * uLightColor + rim * uRimColor;
-    vec3 color = mix(lit, base, clamp(vSurface.y, 0.0, 1.0));
-    color = mix(color, pow(uFogColor, vec3(2.2)), smoothstep(uFog.x, uFog.y, dist));
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), vColor.a);
+    vec3 color = Shade(ToLinear(aColor.rgb), normalize(WorldNormal(model)), toEye / max(dist, 1e-5), aSurface);
+    vColor = vec4(ToDisplay(mix(color, uFogColor, FogAmount(dist))), aColor.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kFlatFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 

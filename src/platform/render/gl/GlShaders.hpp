@@ -1,10 +1,16 @@
 #pragma once
-// Shader bodies, without the version line (GlProgram adds it).
+// Shader bodies, without the version line (GlProgram adds it). The mesh
+// programs are put together from parts: kMeshInputs and kLighting come before
+// their vertex bodies, kLighting before the per-pixel fragment body.
 
 namespace ff::shaders {
 
+extern const char* const kLighting;
+extern const char* const kMeshInputs;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kFlatVertex;
+extern const char* const kFlatFragment;
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 extern const char* const kUiVertex;

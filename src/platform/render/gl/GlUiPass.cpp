@@ -27,23 +27,9 @@ GlUiPass::~GlUiPass() {
     gl_->deleteVertexArrays(1, &vao_);
 }
 
-bool GlUiPass::Init(const GlFunctions& gl, bool gles, const TextAtlas& atlas, std::string& error) {
+void GlUiPass::Start(const GlFunctions& gl, bool gles) {
     gl_ = &gl;
-    atlas_ = &atlas;
-    if (!program_.Build(gl, gles, shaders::kUiVertex, shaders::kUiFragment, "ui", error)) return false;
-    uViewport_ = program_.Uniform("uViewport");
-    uAtlas_ = program_.Uniform("uAtlas");
-
-    gl.genTextures(1, &texture_);
-    gl.bindTexture(GL_TEXTURE_2D, texture_);
-    gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.texImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                  atlas.Pixels().data());
-    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
+    program_.Start(gl, gles, {shaders::kUiVertex}, {shaders::kUiFragment}, "ui");
     gl.genVertexArrays(1, &vao_);
     gl.genBuffers(1, &buffer_);
     gl.bindVertexArray(vao_);
@@ -55,6 +41,26 @@ bool GlUiPass::Init(const GlFunctions& gl, bool gles, const TextAtlas& atlas, st
     gl.enableVertexAttribArray(2);
     gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
     gl.bindVertexArray(0);
+}
+
+void GlUiPass::UploadAtlas(const TextAtlas& atlas) {
+    const GlFunctions& gl = *gl_;
+    atlas_ = &atlas;
+    gl.genTextures(1, &texture_);
+    gl.bindTexture(GL_TEXTURE_2D, texture_);
+    gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.texImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                  atlas.Pixels().data());
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool GlUiPass::Complete(std::string& error) {
+    if (!program_.Complete(error)) return false;
+    uViewport_ = program_.Uniform("uViewport");
+    uAtlas_ = program_.Uniform("uAtlas");
     return true;
 }
 

@@ -20,8 +20,12 @@ class GlUiPass {
     GlUiPass(const GlUiPass&) = delete;
     GlUiPass& operator=(const GlUiPass&) = delete;
 
-    // Uploads the atlas; the atlas must outlive the pass.
-    bool Init(const GlFunctions& gl, bool gles, const TextAtlas& atlas, std::string& error);
+    // Hands the program to the driver and makes the buffer; UploadAtlas makes
+    // the glyph texture (the atlas must outlive the pass); Complete waits for
+    // the program.
+    void Start(const GlFunctions& gl, bool gles);
+    void UploadAtlas(const TextAtlas& atlas);
+    bool Complete(std::string& error);
     void Draw(const RenderFrame& frame, RenderStats& stats);
 
   private:

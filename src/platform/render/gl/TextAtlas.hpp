@@ -1,16 +1,16 @@
 #pragma once
 // Signed-distance glyph atlas of the regular and bold UI fonts (printable
-// ASCII and Latin-1), baked once at start-up, and the text layout that goes
-// with it. One bake serves every size: the UI shader sharpens the distance
+// ASCII and Latin-1), baked when the game is built, and the text layout that
+// goes with it. One bake serves every size: the UI shader sharpens the distance
 // field at whatever scale it is drawn. Unknown characters show as '?'.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/render/RenderFrame.hpp"
+#include "platform/render/gl/TextAtlasData.hpp"
 
 namespace ff {
 
@@ -26,15 +26,18 @@ struct GlyphQuad {
 
 class TextAtlas {
   public:
-    static constexpr float kBakeSize = 64.0f;  // line height the atlas is baked at
-    static constexpr int kFieldReach = 8;      // bake pixels from a glyph's edge to where its field runs out
+    static constexpr float kBakeSize = kAtlasBakeSize;
+    static constexpr int kFieldReach = kAtlasFieldReach;
 
-    bool Load(const std::string& fontDirectory, std::string& error);
+    // Takes the baked atlas in `fontDirectory` (FontAtlasFile::kFileName) when
+    // it was baked from the fonts there (or there are no fonts to check it
+    // against), else bakes from the fonts. `usedBakedFile` says which.
+    bool Load(const std::string& fontDirectory, std::string& error, bool* usedBakedFile = nullptr);
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }  // one byte per texel
-    void ReleasePixels() { pixels_ = {}; }
+    int Width() const { return data_.width; }
+    int Height() const { return data_.height; }
+    const std::vector<uint8_t>& Pixels() const { return data_.pixels; }  // one byte per texel
+    void ReleasePixels() { data_.pixels = {}; }
 
     // `size` is the pixel height of a line; lines break at '\n'.
     TextSize Measure(std::string_view text, float size, bool bold) const;
@@ -43,33 +46,10 @@ class TextAtlas {
     void Layout(const UiTextDraw& text, std::vector<GlyphQuad>& out) const;
 
   private:
-    static constexpr int kAsciiCount = 95;                // ' ' .. '~'
-    static constexpr int kGlyphCount = kAsciiCount + 96;  // and U+00A0 .. U+00FF
+    float LineWidth(const AtlasFace& face, std::string_view line) const;
+    float Kerning(const AtlasFace& face, int left, int right) const;
 
-    struct Glyph {
-        float advance = 0;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bake pixels around the pen, y up
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        bool visible = false;
-    };
-    struct Face {
-        std::array<Glyph, kGlyphCount> glyphs;
-        std::vector<float> kerning;  // kAsciiCount x kAsciiCount, bake pixels
-        float ascent = 0, descent = 0, lineGap = 0;
-    };
-
-    struct Shelf {
-        int x = 1, y = 1, rowHeight = 0;  // the next free spot in the atlas
-    };
-
-    bool Bake(const std::string& path, Face& face, Shelf& shelf, std::string& error);
-    float LineWidth(const Face& face, std::string_view line) const;
-    float Kerning(const Face& face, int left, int right) const;
-
-    Face faces_[2];  // regular, bold
-    std::vector<uint8_t> pixels_;
-    int width_ = 0;
-    int height_ = 0;
+    TextAtlasData data_;
 };
 
 }  // namespace ff

@@ -31,6 +31,10 @@ class SqliteProgressStore final : public ProgressStore {
     int32_t GetInt(std::string_view key) const override;
     void SetInt(std::string_view key, int32_t value) override;
     std::map<std::string, int32_t> All() const override { return {cache_.begin(), cache_.end()}; }
+    void ForEachValue(const std::function<void(std::string_view, int32_t)>& visit) const override {
+        for (const auto& [key, value] : cache_)
+            visit(key, value);
+    }
     void Clear() override;
 
     const std::string& Path() const { return path_; }

@@ -119,6 +119,16 @@ void SdlWindow::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
+void SdlWindow::SetDrawableSize(int width, int height) {
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    // High-DPI screens have more drawable pixels than window units.
+    const double scale =
+        windowWidth > 0 && drawableWidth > 0 ? static_cast<double>(drawableWidth) / windowWidth : 1.0;
+    SDL_SetWindowSize(window_, static_cast<int>(width / scale + 0.5), static_cast<int>(height / scale + 0.5));
+}
+
 bool SdlWindow::SetFullscreen(bool on) {
     return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }

@@ -28,7 +28,11 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool forceGles = false;
-    int msaaSamples = 4;  // dropped silently when the system cannot provide it
+    // Multisampling of the window's own framebuffer, dropped silently when the
+    // system cannot provide it. Off by default: a software driver takes a tenth
+    // of a second to create such a context, and the renderer multisamples in
+    // its own target where the GPU makes that cheap.
+    int msaaSamples = 0;
 };
 
 class SdlWindow {
@@ -49,6 +53,8 @@ class SdlWindow {
     bool IsGles() const { return gles_; }
     int MsaaSamples() const { return samples_; }
     void DrawableSize(int& width, int& height) const;
+    // Resizes the window so that its drawable is about `width` x `height` pixels.
+    void SetDrawableSize(int width, int height);
     bool SetFullscreen(bool on);
     bool IsFullscreen() const;
     bool SetVsync(bool on);

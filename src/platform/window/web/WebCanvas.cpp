@@ -49,9 +49,7 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::s
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    // From two device pixels per CSS pixel up, edges are fine without
-    // multisampling, which would cost a phone's full-size buffer four times the fill.
-    attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
+    attributes.antialias = EM_FALSE;  // multisampling, where wanted, is the renderer's own target
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     auto canvas = std::make_unique<WebCanvas>(Private{});
     canvas->selector_ = selector;
