@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     auto renderer = std::make_unique<ff::GlRenderer>();
     ff::GlRendererOptions rendererOptions;
     rendererOptions.msaaSamples = samples;
-    if (!renderer->Init(error, rendererOptions)) {
+    if (!renderer->Init(ff::SdlWindow::GlProcAddress, error, rendererOptions)) {
         std::fprintf(stderr, "renderer: %s\n", error.c_str());
         return 1;
     }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every target (debug, warnings as errors) and runs every test.
+# Builds every target (debug, warnings as errors) and runs every test, then
+# the browser build's (scripts/test-web.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --with-test-tools
@@ -7,3 +8,4 @@ jobs=$(nproc); (( jobs > 16 )) && jobs=16
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+scripts/test-web.sh

@@ -11,8 +11,6 @@
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 // What each side of the fight landed, and who fell.
 struct Tally {
     World* world = nullptr;

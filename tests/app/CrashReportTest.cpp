@@ -8,6 +8,8 @@
 namespace ff {
 namespace {
 
+// Death tests need fork(), which the browser build's suite (under node) lacks.
+#if GTEST_HAS_DEATH_TEST
 // Never returns: each call adds a frame until the stack is gone. The
 // volatile frame keeps the compiler from folding the recursion into a loop.
 [[gnu::noinline]] int UseUpTheStack(int depth) {
@@ -29,6 +31,7 @@ TEST(CrashReportDeathTest, AStackOverflowStillPrintsTheReport) {
         ::testing::KilledBySignal(SIGSEGV),
         "overflow-probe: crashed with signal 11\n.*\\[0x[0-9a-f]+\\]");  // and a backtrace
 }
+#endif
 
 TEST(SignalSafeWriter, WritesTextAndEveryIntegerInDecimal) {
     int pipeFds[2];

@@ -95,7 +95,7 @@ class GlRendererTest : public ::testing::Test {
         ASSERT_EQ(w, kWidth);
         ASSERT_EQ(h, kHeight);
         renderer_ = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(renderer_->Init(error, rendererOptions)) << error;
+        ASSERT_TRUE(renderer_->Init(SdlWindow::GlProcAddress, error, rendererOptions)) << error;
     }
 
     void TearDown() override {

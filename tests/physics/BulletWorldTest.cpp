@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ff {
@@ -444,7 +444,11 @@ std::uint64_t RunFightAndHash() {
     }
     bodies.push_back(AddSphere(world, Settings(BodyType::Dynamic, 2.0f, true), At(0.2f, 3, 0.5f), 0.3f));
     std::uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](float v) { hash = (hash ^ std::bit_cast<std::uint32_t>(v)) * 1099511628211ull; };
+    const auto mix = [&hash](float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
     for (int step = 0; step < 300; ++step) {
         if (step % 50 == 10) {
             world.AddForce(bodies[1 + (step / 50) % 4], {0.0f, 0.0f, 900.0f});

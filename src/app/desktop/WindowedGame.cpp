@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/desktop/DesktopServices.hpp"
-#include "app/desktop/FpsMeter.hpp"
-#include "app/desktop/GlWorldRenderer.hpp"
 #include "app/desktop/HeapCounter.hpp"
 #include "app/desktop/SaveNotice.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/SessionRecording.hpp"
+#include "app/windowed/FpsMeter.hpp"
+#include "app/windowed/GlWorldRenderer.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/render/RenderScaleGovernor.hpp"
@@ -84,7 +84,7 @@ class WindowedGame {
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
         // The driver may compile the shaders while the scene loads.
-        if (!gl_->StartInit(error)) return Fail(1, "cannot draw: " + error);
+        if (!gl_->StartInit(SdlWindow::GlProcAddress, error)) return Fail(1, "cannot draw: " + error);
         renderScale_.emplace(options_.renderScale, gl_->IsSoftware() && !fixedStep_);
         gl_->SetRenderScale(renderScale_->Scale());
         worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
@@ -180,18 +180,7 @@ class WindowedGame {
         if (fpsTimed_) fps_.AddFrame(std::chrono::duration<double>(now - lastShown_).count());
         lastShown_ = now;
         fpsTimed_ = true;
-        if (!showFps_) return;
-        World& world = session_->GetWorld();
-        // A fortieth of the screen's height: readable on a phone and on a desktop window.
-        const float size = std::max(18.0f, static_cast<float>(world.GetScreen().height) / 40.0f);
-        OverlayStyle style;
-        style.fontSize = size;
-        style.bold = true;
-        style.alignment = TextAlign::Center;
-        style.background = {0.0f, 0.0f, 0.0f, 0.45f};
-        if (!fps_.Text().empty())
-            world.GetUi().Overlay().Label(size * 0.3f, size * 0.12f, size * 5.5f, size * 1.25f, fps_.Text(),
-                                          style);
+        if (showFps_) DrawFpsLabel(session_->GetWorld(), fps_.Text());
     }
 
     // Time spent paused is no frame's.

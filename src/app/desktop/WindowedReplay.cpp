@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/desktop/DesktopServices.hpp"
-#include "app/desktop/GlWorldRenderer.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/ReplaySession.hpp"
+#include "app/windowed/GlWorldRenderer.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/render/RenderScaleGovernor.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
@@ -70,7 +70,7 @@ class WindowedReplay {
         window_ = SdlWindow::Create(windowOptions, error);
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
-        if (!gl_->Init(error)) return Fail(1, "cannot draw: " + error);
+        if (!gl_->Init(SdlWindow::GlProcAddress, error)) return Fail(1, "cannot draw: " + error);
         // How finely the world is drawn is the viewer's business: it changes no state.
         renderScale_.emplace(options_.renderScale, gl_->IsSoftware());
         gl_->SetRenderScale(renderScale_->Scale());

@@ -1,5 +1,15 @@
 #include "app/shared/CrashReport.hpp"
 
+// A browser has no fatal signals to catch (nor backtrace() nor a signal
+// stack): there a crash is an abort, whose stack the console shows.
+#if !__has_include(<execinfo.h>)
+
+namespace ff {
+void InstallCrashReport(const char*) {}
+}  // namespace ff
+
+#else
+
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -70,3 +80,5 @@ void InstallCrashReport(const char* program) {
 }
 
 }  // namespace ff
+
+#endif

@@ -72,25 +72,47 @@ bool AssetDatabase::IsValidKey(std::string_view key) {
     return true;
 }
 
+namespace {
+
+// Builds the document like Json::parse but hands a syntax error (or a number
+// out of range) to us instead of throwing it, so the loader works the same in
+// builds without exception support (the browser's).
+class ReportingDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+  public:
+    explicit ReportingDomParser(Json& out) : json_sax_dom_parser(out, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception& e) {
+        message = e.what();
+        return false;
+    }
+
+    std::string message;
+};
+
+}  // namespace
+
 bool ParseJsonText(const std::string& text, const std::string& file, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text, nullptr, true, true);
+    Json document;
+    ReportingDomParser parser(document);
+    const bool strict = true, ignoreComments = true;
+    if (Json::sax_parse(text, &parser, nlohmann::detail::input_format_t::json, strict, ignoreComments) &&
+        parser.message.empty()) {
         // The parser and the document's destructor need no stack per level;
         // everything that reads a document after this point does.
-        if (const std::string path = PathNestedDeeperThan(out, kMaxJsonDepth); !path.empty()) {
-            out = Json();
+        if (const std::string path = PathNestedDeeperThan(document, kMaxJsonDepth); !path.empty()) {
             error = file + ": " + path + ": lists and objects nested deeper than " +
                     std::to_string(kMaxJsonDepth) + " levels";
             return false;
         }
+        out = std::move(document);
         return true;
-    } catch (const Json::exception& e) {  // parse errors, and numbers out of range
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep the human part.
-        std::string what = e.what();
-        if (const size_t at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
-        error = file + ": not valid JSON: " + what;
-        return false;
     }
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep the human part.
+    std::string what = parser.message.empty() ? "incomplete document" : parser.message;
+    if (const size_t at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
+    error = file + ": not valid JSON: " + what;
+    return false;
 }
 
 std::shared_ptr<AssetFile> AssetDatabase::ReadFile(std::string_view key, std::string& error) const {

@@ -108,7 +108,7 @@ void World::Deactivate(size_t begin, size_t end) {
 }
 
 void World::TearDownCallbacks(SceneObject& root) {
-    root.ForEachInTree([this](SceneObject& o) {
+    root.ForEachInTree([](SceneObject& o) {
         for (size_t k = 0; k < o.components_.size(); ++k) {
             Component* c = o.components_[k].get();
             if (c->live_) {

@@ -1,7 +1,8 @@
 #include "platform/analytics/file/JsonLinesAnalytics.hpp"
 
 #include <ctime>
-#include <nlohmann/json.hpp>
+
+#include "platform/analytics/AnalyticsJson.hpp"
 
 namespace ff {
 
@@ -24,15 +25,7 @@ bool JsonLinesAnalytics::Report(const AnalyticsEvent& event) {
                                        ToString(event.kind), event.level, now);
         return std::fflush(file_) == 0 && written > 0;
     }
-    nlohmann::json line;
-    line["time"] = now;
-    line["kind"] = ToString(event.kind);
-    line["name"] = event.name;
-    nlohmann::json params = nlohmann::json::object();
-    for (const auto& [key, value] : event.parameters)
-        params[key] = value;
-    line["parameters"] = params;
-    const std::string text = line.dump() + "\n";
+    const std::string text = AnalyticsJsonLine(event, now) + "\n";
     const bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
     return std::fflush(file_) == 0 && ok;
 }

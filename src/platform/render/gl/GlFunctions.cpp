@@ -15,7 +15,7 @@ bool Take(Fn& out, void* address) {
 }
 }  // namespace
 
-bool GlFunctions::Load(void* (*getProc)(const char*), const char** missing) {
+bool GlFunctions::Load(GlProcLoader getProc, const char** missing) {
 #define FF_GL_LOAD(type, field, name)   \
     if (!Take(field, getProc(#name))) { \
         if (missing) *missing = #name;  \

@@ -1,11 +1,18 @@
 #pragma once
 // The GL entry points the renderer uses, loaded at run time from the current
-// context (GLX, EGL and the offscreen driver alike). Everything listed here is
-// in both GL 3.3 core and GLES 3.0.
+// context through the window's loader (GLX, EGL, the offscreen driver, WebGL2
+// alike). Everything listed here is in both GL 3.3 core and GLES 3.0.
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 namespace ff {
+
+// Looks up a GL function of the current context by name; null when it has none.
+using GlProcLoader = void* (*)(const char* name);
 
 #define FF_GL_FUNCTION_LIST(X)                                                              \
     X(PFNGLGETSTRINGPROC, getString, glGetString)                                           \
@@ -81,7 +88,7 @@ struct GlFunctions {
 #undef FF_GL_DECLARE
 
     // Fills every entry through `getProc`; on failure names the first missing one.
-    bool Load(void* (*getProc)(const char*), const char** missing);
+    bool Load(GlProcLoader getProc, const char** missing);
 };
 
 }  // namespace ff

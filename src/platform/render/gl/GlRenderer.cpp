@@ -1,6 +1,5 @@
 #include "platform/render/gl/GlRenderer.hpp"
 
-#include <SDL.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -35,10 +34,10 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::StartInit(std::string& error, const GlRendererOptions& options) {
+bool GlRenderer::StartInit(GlProcLoader loader, std::string& error, const GlRendererOptions& options) {
     ready_ = started_ = false;
     const char* missing = nullptr;
-    if (!gl_.Load(SDL_GL_GetProcAddress, &missing)) {
+    if (!gl_.Load(loader, &missing)) {
         error = std::string("GL function missing: ") + (missing ? missing : "?");
         return false;
     }

@@ -51,10 +51,11 @@ class GlRenderer {
     // may compile them on threads of its own) and reads the glyph atlas;
     // CompleteInit waits for the shaders. Loading a scene in between overlaps
     // the two. Nothing is drawn before CompleteInit succeeds. Init does both.
-    bool StartInit(std::string& error, const GlRendererOptions& options = {});
+    // `loader` is the window's (its context is current).
+    bool StartInit(GlProcLoader loader, std::string& error, const GlRendererOptions& options = {});
     bool CompleteInit(std::string& error);
-    bool Init(std::string& error, const GlRendererOptions& options = {}) {
-        return StartInit(error, options) && CompleteInit(error);
+    bool Init(GlProcLoader loader, std::string& error, const GlRendererOptions& options = {}) {
+        return StartInit(loader, error, options) && CompleteInit(error);
     }
     // Draws into the viewport the frame names (its drawable size in pixels).
     RenderStats Draw(const RenderFrame& frame);

@@ -36,13 +36,6 @@ Key KeyFromSdl(SDL_Keycode sym) {
     }
 }
 
-WindowEvent PointerAt(PointerEvent::Kind kind, int id, float x, float y) {
-    WindowEvent e;
-    e.kind = WindowEvent::Kind::Pointer;
-    e.pointer = {kind, id, x, y};
-    return e;
-}
-
 WindowEvent Simple(WindowEvent::Kind kind) {
     WindowEvent e;
     e.kind = kind;
@@ -154,6 +147,10 @@ void SdlWindow::MakeCurrent() {
     SDL_GL_MakeCurrent(window_, context_);
 }
 
+void* SdlWindow::GlProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
 void SdlWindow::Swap() {
     SDL_GL_SwapWindow(window_);
 }
@@ -248,19 +245,12 @@ void SdlWindow::TranslateMouse(const SDL_Event& event, std::vector<WindowEvent>&
     // Pixel centres, y flipped to count from the bottom.
     const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowW > 0 ? windowW : 1);
     const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowH > 0 ? windowH : 1);
-    mouseX_ = (static_cast<float>(mx) + 0.5f) * sx;
-    mouseY_ = static_cast<float>(drawableHeight_) - (static_cast<float>(my) + 0.5f) * sy;
+    const float x = (static_cast<float>(mx) + 0.5f) * sx;
+    const float y = static_cast<float>(drawableHeight_) - (static_cast<float>(my) + 0.5f) * sy;
     if (motion) {
-        if (mouseButtons_ != 0) events.push_back(PointerAt(PointerEvent::Kind::Move, 0, mouseX_, mouseY_));
-        return;
-    }
-    const uint32_t bit = 1u << (event.button.button & 31u);
-    if (event.type == SDL_MOUSEBUTTONDOWN) {
-        if (mouseButtons_ == 0) events.push_back(PointerAt(PointerEvent::Kind::Down, 0, mouseX_, mouseY_));
-        mouseButtons_ |= bit;
-    } else if ((mouseButtons_ & bit) != 0) {
-        mouseButtons_ &= ~bit;
-        if (mouseButtons_ == 0) events.push_back(PointerAt(PointerEvent::Kind::Up, 0, mouseX_, mouseY_));
+        pointers_.MouseMoved(x, y, events);
+    } else {
+        pointers_.MouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, x, y, events);
     }
 }
 
@@ -269,39 +259,14 @@ void SdlWindow::TranslateFinger(const SDL_Event& event, std::vector<WindowEvent>
     if (f.touchId == SDL_MOUSE_TOUCHID) return;
     const float x = f.x * static_cast<float>(drawableWidth_);
     const float y = (1.0f - f.y) * static_cast<float>(drawableHeight_);
-    int slot = -1;
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (fingers_[i].used && fingers_[i].fingerId == f.fingerId) slot = i;
-    }
-    if (event.type == SDL_FINGERDOWN) {
-        if (slot >= 0) return;  // already down: a duplicate report
-        for (int i = 0; i < kMaxFingers && slot < 0; ++i) {
-            if (!fingers_[i].used) slot = i;
-        }
-        if (slot < 0) return;  // more fingers than we track
-        fingers_[slot] = {true, f.fingerId, x, y};
-        events.push_back(PointerAt(PointerEvent::Kind::Down, slot + 1, x, y));
-        return;
-    }
-    if (slot < 0) return;
-    fingers_[slot].x = x;
-    fingers_[slot].y = y;
-    if (event.type == SDL_FINGERUP) {
-        fingers_[slot].used = false;
-        events.push_back(PointerAt(PointerEvent::Kind::Up, slot + 1, x, y));
-    } else {
-        events.push_back(PointerAt(PointerEvent::Kind::Move, slot + 1, x, y));
-    }
+    const PointerTracker::Phase phase = event.type == SDL_FINGERDOWN ? PointerTracker::Phase::Down
+                                        : event.type == SDL_FINGERUP ? PointerTracker::Phase::Up
+                                                                     : PointerTracker::Phase::Move;
+    pointers_.Finger(phase, f.fingerId, x, y, events);
 }
 
 void SdlWindow::ReleasePointers(std::vector<WindowEvent>& events) {
-    if (mouseButtons_ != 0) events.push_back(PointerAt(PointerEvent::Kind::Up, 0, mouseX_, mouseY_));
-    mouseButtons_ = 0;
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (!fingers_[i].used) continue;
-        fingers_[i].used = false;
-        events.push_back(PointerAt(PointerEvent::Kind::Up, i + 1, fingers_[i].x, fingers_[i].y));
-    }
+    pointers_.ReleaseAll(events);
 }
 
 void SdlWindow::CheckDrawableSize(std::vector<WindowEvent>& events) {

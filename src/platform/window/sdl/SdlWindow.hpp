@@ -4,17 +4,16 @@
 // aware: everything is reported in drawable pixels. Works headless with
 // SDL_VIDEODRIVER=offscreen.
 //
-// Pointers: the mouse is pointer 0 and, like a finger, exists only while
-// pressed: Down on the first button, Move while any button is held, Up when the
-// last one is released; plain hovering is not reported. Fingers are pointers
-// 1.. (the lowest free number at touch-down). SDL's synthetic mouse-from-touch
-// and touch-from-mouse events are dropped, so one press is one pointer.
+// Pointers as PointerTracker numbers them (the mouse 0, fingers 1..). SDL's
+// synthetic mouse-from-touch and touch-from-mouse events are dropped, so one
+// press is one pointer.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/window/PointerTracker.hpp"
 #include "platform/window/WindowEvent.hpp"
 
 struct SDL_Window;
@@ -48,6 +47,9 @@ class SdlWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // The GL loader of the current context, for the renderer.
+    static void* GlProcAddress(const char* name);
+
     bool IsGles() const { return gles_; }
     int MsaaSamples() const { return samples_; }
     void DrawableSize(int& width, int& height) const;
@@ -75,13 +77,6 @@ class SdlWindow {
     void CheckDrawableSize(std::vector<WindowEvent>& events);
     void Background(bool minimized, std::vector<WindowEvent>& events);
 
-    static constexpr int kMaxFingers = 10;
-    struct FingerSlot {
-        bool used = false;
-        int64_t fingerId = 0;
-        float x = 0, y = 0;
-    };
-
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool videoInitialised_ = false;
@@ -90,9 +85,7 @@ class SdlWindow {
     bool minimized_ = false;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
-    uint32_t mouseButtons_ = 0;
-    float mouseX_ = 0, mouseY_ = 0;
-    FingerSlot fingers_[kMaxFingers];
+    PointerTracker pointers_;
 };
 
 }  // namespace ff

@@ -1,4 +1,4 @@
-#include "app/desktop/GlWorldRenderer.hpp"
+#include "app/windowed/GlWorldRenderer.hpp"
 
 #include "platform/render/RenderGather.hpp"
 #include "platform/render/gl/GlRenderer.hpp"

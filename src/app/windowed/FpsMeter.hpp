@@ -6,6 +6,8 @@
 
 namespace ff {
 
+class World;
+
 class FpsMeter {
   public:
     FpsMeter() { text_.reserve(16); }
@@ -21,5 +23,9 @@ class FpsMeter {
     int frames_ = 0;
     std::string text_;
 };
+
+// Draws `text` (when not empty) as the label in the top-left corner of the
+// world's screen for the frame about to be ticked.
+void DrawFpsLabel(World& world, const std::string& text);
 
 }  // namespace ff

@@ -1,0 +1,72 @@
+#pragma once
+// The game in a browser page: the WebGL2 canvas, the GL renderer and a
+// session on the browser's services (console log, saves and a bounded
+// analytics log in localStorage, Web Audio), run one frame per animation
+// frame by the browser (never a blocking loop):
+// - real time between frames (long stalls capped), or exactly 1/N seconds a
+//   frame with ?fps=N;
+// - paused while the page is hidden: game time stands still, nothing is
+//   ticked or drawn and the sound is suspended, until it is shown again;
+// - F3 toggles the frames-per-second label (?show-fps starts with it).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shared/GameSession.hpp"
+#include "app/web/WebOptions.hpp"
+#include "app/windowed/FpsMeter.hpp"
+#include "app/windowed/GlWorldRenderer.hpp"
+#include "platform/audio/web/WebAudioOutput.hpp"
+#include "platform/render/gl/GlRenderer.hpp"
+#include "platform/store/web/LocalTextStorage.hpp"
+#include "platform/window/web/WebCanvas.hpp"
+
+namespace ff {
+
+class MixerAudio;
+
+class WebGame {
+  public:
+    // Null with the reason when the page cannot run the game.
+    static std::unique_ptr<WebGame> Start(const WebOptions& options, std::string& error);
+    ~WebGame();
+
+    // One animation frame.
+    void Frame();
+
+    // A short JSON status: frame, game and real time, scene, paused, sound,
+    // the mean game CPU milliseconds of the recent frames, the screen size.
+    std::string Status();
+    // The whole world as JSON (see app/shared/WorldDump.hpp).
+    std::string Dump();
+
+  private:
+    explicit WebGame(const WebOptions& options);
+    bool Open(std::string& error);
+    void HandleEvents();
+    void SetPaused(bool paused);
+    double NextFrameSeconds(double nowMs);
+
+    WebOptions options_;
+    LocalTextStorage storage_;
+    // Plays the world's mixer; its node runs only between frames, never inside a destructor.
+    std::unique_ptr<WebAudioOutput> audioOutput_;
+    MixerAudio* mixer_ = nullptr;
+    // Destroyed in reverse: the world before the renderer, the renderer before its context.
+    std::unique_ptr<WebCanvas> canvas_;
+    std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<GlWorldRenderer> worldRenderer_;
+    std::unique_ptr<GameSession> session_;
+    std::vector<WindowEvent> events_;
+    bool paused_ = false;
+    bool showFps_ = false;
+    bool drewFirstFrame_ = false;
+    double lastMs_ = -1.0;
+    FpsMeter fps_;
+    static constexpr int kCpuFrames = 120;
+    double cpuMs_[kCpuFrames] = {};
+    int cpuCount_ = 0;
+};
+
+}  // namespace ff

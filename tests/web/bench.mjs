@@ -1,0 +1,71 @@
+// The page's figures in headless Chromium at phone size, as name: value lines:
+//   web_transfer_bytes               what one load of the page downloads, compressed as served
+//   web_page_ready_ms                navigation to the game's first drawn frame (median)
+//   web_bare_webgl2_ready_ms         the same for a bare WebGL2 page that clears once (median)
+//   web_page_ready_over_bare_webgl2  the ratio of the two medians, measured alternately in one browser
+//   web_frame_cpu_ms                 game CPU per frame (logic, physics, render submission) in a fight
+// FF_WEB_BENCH_LOADS sets the loads of each page (default 7).
+
+import path from 'node:path';
+import { startServer } from '../../scripts/web/serve.mjs';
+import { frames, launchBrowser, phone, repository, serveSite, status, waitForFirstFrame } from './browser.mjs';
+
+const loads = Number(process.env.FF_WEB_BENCH_LOADS || 7);
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+const { server, url } = await serveSite();
+const bare = await startServer({ root: path.join(repository, 'bench', 'web'), host: '127.0.0.1', port: 0 });
+const bareUrl = `http://127.0.0.1:${bare.address().port}/bare-webgl2.html`;
+const browser = await launchBrowser();
+
+// One fresh, uncached load: the navigation-to-mark time and the bytes that came over the wire.
+async function load(pageUrl, mark) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+  await page.goto(pageUrl);
+  await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000 });
+  const ready = await page.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark);
+  await context.close();
+  return { ready, bytes };
+}
+
+try {
+  // One of each first, so both find the browser's GPU process already running.
+  await load(url + '?scene=Fight', 'fistfight-first-frame');
+  await load(bareUrl, 'bare-first-frame');
+  const game = [], plain = [];
+  let transfer = 0;
+  for (let i = 0; i < loads; ++i) {
+    const g = await load(url + '?scene=Fight', 'fistfight-first-frame');
+    game.push(g.ready);
+    transfer = g.bytes;
+    plain.push((await load(bareUrl, 'bare-first-frame')).ready);
+  }
+
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(url + '?scene=Fight&fps=60&mute');
+  await waitForFirstFrame(page);
+  await frames(page, 240);  // past the first punches; the figure is the mean of the last 120 frames
+  const cpu = (await status(page)).frameCpuMs;
+  await context.close();
+
+  console.log(`web_transfer_bytes: ${transfer}`);
+  console.log(`web_page_ready_ms: ${median(game).toFixed(1)}`);
+  console.log(`web_bare_webgl2_ready_ms: ${median(plain).toFixed(1)}`);
+  console.log(`web_page_ready_over_bare_webgl2: ${(median(game) / median(plain)).toFixed(3)}`);
+  console.log(`web_frame_cpu_ms: ${cpu.toFixed(3)}`);
+} finally {
+  await browser.close();
+  server.close();
+  bare.close();
+}
