@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,25 +87,31 @@ TEST_F(DeferredClipsTest, AChannelGivesItsClipToTheOutputOnlyOnceMadeAndPlaysItT
     EXPECT_EQ(world.Audio().Calls().back(), "play Hit2");
 }
 
-TEST_F(DeferredClipsTest, MakeNextMakesWaitingClipsInTurnBesideAPlayThatNeedsOneNow) {
+TEST_F(DeferredClipsTest, AMakingThreadMakesClipsAsTheyComeBesideAPlayThatNeedsOneNow) {
+    std::atomic<bool> stop{false};
+    std::thread maker([&] {
+        while (!stop.load()) {
+            if (!DeferredClips::MakeNext()) DeferredClips::WaitForClips(stop);
+        }
+    });
+    // Loaded while the thread waits: each wakes it.
     std::vector<std::shared_ptr<const SoundClip>> clips;
     for (const char* name : kShipped)
         clips.push_back(Load(name, true));
-    auto dropped = Load("Click", true);
-    dropped.reset();  // nobody uses it any more: never made
-
-    std::thread maker([] {
-        while (DeferredClips::MakeNext()) {
-        }
-    });
     clips.back()->Make();  // the game thread's play, maybe while the other thread makes it
+    for (const auto& clip : clips) {
+        while (!clip->Made())
+            std::this_thread::yield();
+    }
+    stop.store(true);
+    DeferredClips::Wake();
     maker.join();
 
-    EXPECT_FALSE(DeferredClips::MakeNext());
-    for (size_t i = 0; i < clips.size(); ++i) {
-        ASSERT_TRUE(clips[i]->Made()) << kShipped[i];
+    for (size_t i = 0; i < clips.size(); ++i)
         EXPECT_EQ(clips[i]->samples, Load(kShipped[i], false)->samples) << kShipped[i];
-    }
+    auto dropped = Load("Click", true);
+    dropped.reset();  // nobody uses it any more: skipped, never made
+    EXPECT_FALSE(DeferredClips::MakeNext());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ namespace ff {
 
 ClipMakingThread::~ClipMakingThread() {
     stop_.store(true);
+    DeferredClips::Wake();
     // Waits for the clip in the making at most.
     if (thread_.joinable()) thread_.join();
 }
@@ -13,7 +14,8 @@ ClipMakingThread::~ClipMakingThread() {
 void ClipMakingThread::Start() {
     if (thread_.joinable()) return;
     thread_ = std::thread([this] {
-        while (!stop_.load() && DeferredClips::MakeNext()) {
+        while (!stop_.load()) {
+            if (!DeferredClips::MakeNext()) DeferredClips::WaitForClips(stop_);
         }
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Makes the deferred sound clips (DeferredClips) on a thread of its own, one
-// after another, from Start until every clip is made or the owner goes. A
-// clip played before this thread reaches it is made by the play itself.
+// after another, from Start until the owner goes; between them (all made) it
+// sleeps until a scene loads more. A clip played before this thread reaches
+// it is made by the play itself.
 
 #include <atomic>
 #include <thread>

@@ -1,6 +1,7 @@
 #include "platform/audio/DeferredClips.hpp"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -16,6 +17,7 @@ namespace {
 
 struct Queue {
     std::mutex mutex;
+    std::condition_variable changed;
     std::deque<std::weak_ptr<const SoundClip>> waiting;
 };
 
@@ -56,9 +58,24 @@ std::shared_ptr<const SoundClip> DeferredClips::Defer(std::string name, int samp
     clip->making = std::make_shared<ClipMaking>();
     clip->making->make = std::move(make);
     Queue& queue = TheQueue();
-    const std::lock_guard<std::mutex> lock(queue.mutex);
-    queue.waiting.push_back(clip);
+    {
+        const std::lock_guard<std::mutex> lock(queue.mutex);
+        queue.waiting.push_back(clip);
+    }
+    queue.changed.notify_all();
     return clip;
+}
+
+void DeferredClips::WaitForClips(const std::atomic<bool>& stop) {
+    Queue& queue = TheQueue();
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    queue.changed.wait(lock, [&] { return stop.load() || !queue.waiting.empty(); });
+}
+
+void DeferredClips::Wake() {
+    Queue& queue = TheQueue();
+    { const std::lock_guard<std::mutex> lock(queue.mutex); }
+    queue.changed.notify_all();
 }
 
 bool DeferredClips::MakeNext() {

@@ -8,6 +8,7 @@
 //
 // Off by default: tests, tools and the simulator make clips at load.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ class DeferredClips {
     // Makes the oldest clip still waiting (of those still in use); false when
     // none was left. Safe from any thread, beside plays on the game thread.
     static bool MakeNext();
+    // Blocks until a clip waits to be made or `stop` is set (and Wake called).
+    static void WaitForClips(const std::atomic<bool>& stop);
+    // Wakes every WaitForClips, so a set `stop` is seen.
+    static void Wake();
 };
 
 }  // namespace ff
