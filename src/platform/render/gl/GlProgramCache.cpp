@@ -146,8 +146,9 @@ bool GlProgramCache::Load(GLuint program, const std::string& key) const {
     gl_.programBinary(program, format, payload.data(), static_cast<GLsizei>(payload.size()));
     GLint linked = 0;
     gl_.getProgramiv(program, GL_LINK_STATUS, &linked);
-    while (gl_.getError() != GL_NO_ERROR) {
-    }  // a refused binary leaves an error behind; the program is built from source instead
+    // A refused binary leaves an error behind; the program is built from source instead.
+    for (int i = 0; i < 8 && gl_.getError() != GL_NO_ERROR; ++i) {
+    }
     return linked != 0;
 }
 
