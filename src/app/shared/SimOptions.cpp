@@ -19,6 +19,8 @@ std::string SimUsage(std::string_view program) {
            "                    or plain (only presses, holds and lets go, never drags)\n"
            "  --road            every round stop of the loader's list in order, one row per stop\n"
            "                    (--fights fights at each; not with --scene or --config)\n"
+           "  --walks           with --road: the walking levels too, each walk played whole from GO!\n"
+           "                    (one walk a fight, won when its last opponent falls)\n"
            "  --loader NAME     the loader scene whose list is the road (default SceneManager)\n"
            "  --json            the same figures as JSON\n"
            "  --help            this text\n";
@@ -34,8 +36,8 @@ ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& set
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (flag == "--help" || flag == "-h") return ParseOutcome::Help;
-        if (flag == "--road" || flag == "--json") {
-            (flag == "--road" ? s.road : s.json) = true;
+        if (flag == "--road" || flag == "--json" || flag == "--walks") {
+            (flag == "--road" ? s.road : flag == "--json" ? s.json : s.walks) = true;
             continue;
         }
         if (flag != "--fights" && flag != "--seed" && flag != "--scene" && flag != "--config" &&
@@ -76,6 +78,7 @@ ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& set
             s.config = value;
         }
     }
+    if (s.walks && !s.road) return fail("--walks goes with --road");
     if (s.road && (sceneGiven || !s.config.empty()))
         return fail(
             "--road fights the road's own opponents in their own scenes; it takes no --scene or --config");
