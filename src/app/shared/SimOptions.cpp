@@ -19,8 +19,9 @@ std::string SimUsage(std::string_view program) {
            "                    or plain (only presses, holds and lets go, never drags)\n"
            "  --road            every round stop of the loader's list in order, one row per stop\n"
            "                    (--fights fights at each; not with --scene or --config)\n"
-           "  --walks           with --road: the walking levels too, each walk played whole from GO!\n"
-           "                    (one walk a fight, won when its last opponent falls)\n"
+           "  --walks           play the scene as a walking level, each walk whole from GO! (one walk\n"
+           "                    a fight, won when its last opponent falls); with --road, the road's\n"
+           "                    walking levels too\n"
            "  --loader NAME     the loader scene whose list is the road (default SceneManager)\n"
            "  --json            the same figures as JSON\n"
            "  --help            this text\n";
@@ -78,7 +79,8 @@ ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& set
             s.config = value;
         }
     }
-    if (s.walks && !s.road) return fail("--walks goes with --road");
+    if (s.walks && !s.config.empty())
+        return fail("--walks fights the walk's own opponents; it takes no --config");
     if (s.road && (sceneGiven || !s.config.empty()))
         return fail(
             "--road fights the road's own opponents in their own scenes; it takes no --scene or --config");
