@@ -10,16 +10,17 @@ bool WalkTally::Attach(World& world) {
     Body* playerBody = player->GetObject().GetComponent<Body>();
     HealthComponent* playerHealth = player->GetObject().GetComponent<HealthComponent>();
     if (!playerBody || !playerHealth) return false;
-    connections_.push_back(playerBody->TakeHitHandler.Subscribe(this, &WalkTally::OnPlayerHit));
-    connections_.push_back(player->StunHandler.Subscribe(this, &WalkTally::OnPlayerStunned));
+    SideCounts* counts = this;
+    connections_.push_back(playerBody->TakeHitHandler.Subscribe(counts, &SideCounts::OnPlayerHit));
+    connections_.push_back(player->StunHandler.Subscribe(counts, &SideCounts::OnPlayerStunned));
     connections_.push_back(playerHealth->deathEvent.AddListener(this, &WalkTally::OnPlayerDeath));
     for (const Enemy& station : level_->Enemies()) {
         ShpereAI* ai = station.EnemyObject ? station.EnemyObject->GetComponent<ShpereAI>() : nullptr;
         Body* body = ai ? ai->GetObject().GetComponent<Body>() : nullptr;
         if (!body) return false;
         opponents_.push_back(ai);
-        connections_.push_back(body->TakeHitHandler.Subscribe(this, &WalkTally::OnOpponentHit));
-        connections_.push_back(ai->StunHandler.Subscribe(this, &WalkTally::OnOpponentStunned));
+        connections_.push_back(body->TakeHitHandler.Subscribe(counts, &SideCounts::OnOpponentHit));
+        connections_.push_back(ai->StunHandler.Subscribe(counts, &SideCounts::OnOpponentStunned));
     }
     return !opponents_.empty();
 }
@@ -28,24 +29,6 @@ void WalkTally::Detach() {
     connections_.clear();
     opponents_.clear();
     level_ = nullptr;
-}
-
-void WalkTally::OnPlayerHit(Body&, int32_t dmg, Vec3) {
-    Side(FightSide::Opponent).hits += 1;
-    Side(FightSide::Opponent).damage += dmg;
-}
-
-void WalkTally::OnOpponentHit(Body&, int32_t dmg, Vec3) {
-    Side(FightSide::Player).hits += 1;
-    Side(FightSide::Player).damage += dmg;
-}
-
-void WalkTally::OnPlayerStunned(Vec3) {
-    Side(FightSide::Opponent).knockouts += 1;
-}
-
-void WalkTally::OnOpponentStunned(Vec3) {
-    Side(FightSide::Player).knockouts += 1;
 }
 
 void WalkTally::OnPlayerDeath() {

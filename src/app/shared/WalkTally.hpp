@@ -13,7 +13,7 @@
 
 namespace ff {
 
-class WalkTally {
+class WalkTally : public SideCounts {
   public:
     WalkTally() = default;
     WalkTally(const WalkTally&) = delete;
@@ -25,7 +25,6 @@ class WalkTally {
     bool Attach(World& world);
     void Detach();
 
-    const SideTally& Of(FightSide side) const { return sides_[static_cast<size_t>(side)]; }
     bool Over() const { return level_ && level_->IsFinished(); }
     FightSide Winner() const { return sides_[0].died ? FightSide::Opponent : FightSide::Player; }
     LevelController* GetLevel() const { return level_.Get(); }
@@ -33,16 +32,10 @@ class WalkTally {
     const std::vector<Ref<ShpereAI>>& Opponents() const { return opponents_; }
 
   private:
-    void OnPlayerHit(Body& body, int32_t dmg, Vec3 screenPoint);
-    void OnOpponentHit(Body& body, int32_t dmg, Vec3 screenPoint);
-    void OnPlayerStunned(Vec3 screenPoint);
-    void OnOpponentStunned(Vec3 screenPoint);
     void OnPlayerDeath();
-    SideTally& Side(FightSide side) { return sides_[static_cast<size_t>(side)]; }
 
     Ref<LevelController> level_;
     std::vector<Ref<ShpereAI>> opponents_;
-    std::array<SideTally, 2> sides_{};
     std::vector<Connection> connections_;
 };
 
