@@ -12,7 +12,7 @@
 
 #include "app/desktop/DesktopServices.hpp"
 #include "app/desktop/HeapCounter.hpp"
-#include "app/desktop/SaveNotice.hpp"
+#include "app/windowed/SaveNotice.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/SessionRecording.hpp"
 #include "app/windowed/FpsMeter.hpp"

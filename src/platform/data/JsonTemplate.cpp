@@ -11,7 +11,8 @@ namespace {
 // Every component of the tree is of a registered type that can be made anew.
 bool AllRemakable(const SceneObject& object) {
     for (const auto& c : object.Components()) {
-        const TypeInfo* type = TypeRegistry::Instance().Find(typeid(*c));
+        const auto& component = *c;  // dereferenced outside typeid: clang warns on side effects there
+        const TypeInfo* type = TypeRegistry::Instance().Find(typeid(component));
         if (!type || !type->remakeComponent) return false;
     }
     for (const auto& child : object.Children())

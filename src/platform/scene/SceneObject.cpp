@@ -83,8 +83,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
 bool SceneObject::SameShapeAs(const SceneObject& other) const {
     if (components_.size() != other.components_.size() || children_.size() != other.children_.size())
         return false;
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (typeid(*components_[i]) != typeid(*other.components_[i])) return false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const Component& mine = *components_[i];  // dereferenced outside typeid: clang warns there
+        const Component& theirs = *other.components_[i];
+        if (typeid(mine) != typeid(theirs)) return false;
+    }
     for (size_t i = 0; i < children_.size(); ++i)
         if (!children_[i]->SameShapeAs(*other.children_[i])) return false;
     return true;
