@@ -12,11 +12,11 @@
 
 #include "app/desktop/DesktopServices.hpp"
 #include "app/desktop/HeapCounter.hpp"
-#include "app/windowed/SaveNotice.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/SessionRecording.hpp"
 #include "app/windowed/FpsMeter.hpp"
 #include "app/windowed/GlWorldRenderer.hpp"
+#include "app/windowed/SaveNotice.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/render/RenderScaleGovernor.hpp"
