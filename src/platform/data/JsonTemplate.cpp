@@ -11,7 +11,7 @@ namespace {
 // Every component of the tree is of a registered type that can be made anew.
 bool AllRemakable(const SceneObject& object) {
     for (const auto& c : object.Components()) {
-        const auto& component = *c;  // dereferenced outside typeid: clang warns on side effects there
+        const Component& component = *c;
         const TypeInfo* type = TypeRegistry::Instance().Find(typeid(component));
         if (!type || !type->remakeComponent) return false;
     }

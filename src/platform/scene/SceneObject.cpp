@@ -84,7 +84,7 @@ bool SceneObject::SameShapeAs(const SceneObject& other) const {
     if (components_.size() != other.components_.size() || children_.size() != other.children_.size())
         return false;
     for (size_t i = 0; i < components_.size(); ++i) {
-        const Component& mine = *components_[i];  // dereferenced outside typeid: clang warns there
+        const Component& mine = *components_[i];
         const Component& theirs = *other.components_[i];
         if (typeid(mine) != typeid(theirs)) return false;
     }
