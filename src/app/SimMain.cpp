@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     ff::FightSummary summary;
     for (int i = 0; i < settings.fights; ++i) {
         ff::FightResult result;
-        if (!ff::SimulateFight(settings, i, result, error)) return Fail(error);
+        const bool played = settings.walks ? ff::SimulateWalk(settings, i, result, error)
+                                           : ff::SimulateFight(settings, i, result, error);
+        if (!played) return Fail(error);
         summary.Add(result);
     }
     if (settings.json) {

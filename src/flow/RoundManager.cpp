@@ -107,10 +107,11 @@ Sequence RoundManager::StartUp() {
     if (WinWindow* window = Window())
         windowConnection = window->WindowClosedHandler.Subscribe(this, &RoundManager::OnWinWindowClosed);
     ProgressStore& store = GetWorld().GetStore();
-    if (store.GetInt(ProgressKeys::Tutorial) != 1) SelectTutorial();
-    // Even in the tutorial round the label ends up with the level's opponent.
+    const bool tutorial = store.GetInt(ProgressKeys::Tutorial) != 1;
+    if (tutorial) SelectTutorial();
     SetCurrentLevel(store.GetInt(ProgressKeys::LevelsComplete));
-    ShowEnemyName(LevelConfig());
+    // The tutorial round keeps its partner's name: the label names whom the player fights.
+    if (!tutorial) ShowEnemyName(LevelConfig());
     SetNextPlayerPoint();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Saturating.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Widgets.hpp"
 
 namespace ff {
@@ -58,8 +59,29 @@ void WinWindow::PlayOn(const TextLabel* label, const char* state) {
     if (auto* driver = label->GetObject().GetComponent<AnimationDriver>()) driver->Play(state);
 }
 
+namespace {
+UiRect* RectOf(const Component* component) {
+    return component ? component->GetObject().GetComponent<UiRect>() : nullptr;
+}
+}  // namespace
+
+void WinWindow::PlaceRows(bool timeRowShown) {
+    const std::array<UiRect*, 4> rows = {RectOf(winLabel.Get()), RectOf(winValue.Get()),
+                                         RectOf(dmgLabel.Get()), RectOf(dmgValue.Get())};
+    if (!rowsMeasured_) {
+        rowsMeasured_ = true;
+        for (size_t i = 0; i < rows.size(); ++i)
+            rowY_[i] = rows[i] ? rows[i]->position.y : 0.0f;
+        const UiRect* timeRow = RectOf(timeLabel.Get());
+        if (timeRow && rows[2]) rowShift_ = (rowY_[2] - timeRow->position.y) / 2;
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]) rows[i]->position.y = rowY_[i] - (timeRowShown ? 0.0f : rowShift_);
+}
+
 void WinWindow::ShowTimeRow(bool shown) {
     timeRowShown_ = shown;
+    PlaceRows(shown);
     if (timeLabel) timeLabel->GetObject().SetActive(shown);
     if (timeValue) {
         timeValue->GetObject().SetActive(shown);

@@ -8,6 +8,7 @@
 // later, loads the loader scene. Every wait is in real time, so it all plays
 // while the game is frozen.
 
+#include <array>
 #include <cstdint>
 
 #include "platform/core/Rgba.hpp"
@@ -55,7 +56,12 @@ class WinWindow : public Component {
     static void PlayOn(const TextLabel* label, const char* state);
     void ShowTimeRow(bool shown);
 
+    void PlaceRows(bool timeRowShown);
+
     bool timeRowShown_ = false;
+    bool rowsMeasured_ = false;
+    std::array<float, 4> rowY_{};  // the reward and score rows' places as laid out with the time row
+    float rowShift_ = 0.0f;        // half a row: without the time row the rows above close the gap
 
     int32_t totalScore = 0;
     int32_t money = 0;

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GlDriverLeaks.hpp"
 #include "platform/render/CameraMath.hpp"
+#include "platform/render/gl/GlProgramCache.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/window/sdl/SdlWindow.hpp"
 
@@ -34,6 +40,7 @@ class Image {
         return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
     }
     Pixel At(Vec3 screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
+    const std::vector<uint8_t>& Rgba() const { return rgba_; }
 
   private:
     std::vector<uint8_t> rgba_;
@@ -105,6 +112,7 @@ class GlRendererTest : public ::testing::Test {
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
+    std::error_code ec_;
 };
 
 // The scene of the main test: floor, spheres, an arm line, a trail, a panel with a label.
@@ -415,6 +423,66 @@ TEST_F(GlRendererTest, FlatShapesShowTheirColourAndTheirLight) {
     const Pixel up = image.At(WorldToScreen(f.camera, kWidth, kHeight, plane));
     const Pixel side = image.At(WorldToScreen(f.camera, kWidth, kHeight, Vec3{2, 1.5f, 7.9f}));
     EXPECT_GT(up.r + up.g + up.b, side.r + side.g + side.b + 60);
+}
+
+// Programs kept in a cache folder load instead of compiling and draw the same
+// frame; damaged or foreign files are ignored and replaced by good ones.
+TEST_F(GlRendererTest, KeptProgramsDrawTheSameAndBadOnesAreRebuilt) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("ff-program-cache-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    // The driver hands out program binaries only with its own disk cache on.
+    setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+    setenv("MESA_SHADER_CACHE_DIR", (root / "mesa").c_str(), 1);
+    GlRendererOptions options;
+    options.programCacheFolder = (root / "shaders").string();
+    const Scene scene;
+    const auto draw = [&](int expectFromCache) {
+        TearDown();
+        Open(false, options);
+        EXPECT_EQ(renderer_->ProgramsFromCache(), expectFromCache);
+        renderer_->Draw(scene.frame);
+        Image image;
+        EXPECT_TRUE(image.Read(*renderer_));
+        return image.Rgba();
+    };
+    const auto keptFiles = [&] {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(options.programCacheFolder, ec_))
+            files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<uint8_t> compiled = draw(0);
+    const std::vector<fs::path> files = keptFiles();
+    if (files.empty()) GTEST_SKIP() << "the driver keeps no program binaries: " << renderer_->Description();
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(draw(4), compiled);
+
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto write = [](const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    std::string cut = read(files[0]);
+    cut.resize(cut.size() / 2);
+    write(files[0], cut);
+    std::string flipped = read(files[1]);
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 1);
+    write(files[1], flipped);
+    // Intact files the driver must refuse: a binary that is not one, and one
+    // kept under another key (another driver's, at the same name).
+    const std::string key = ProgramBinaryKey(read(files[2]));
+    ASSERT_FALSE(key.empty());
+    write(files[2], EncodeProgramBinary(key, 0x1234, "not a program"));
+    write(files[3], EncodeProgramBinary("another driver\n0000", 0, "x"));
+    EXPECT_EQ(draw(0), compiled);
+    EXPECT_EQ(draw(4), compiled);  // rebuilt and kept again
+
+    TearDown();
+    fs::remove_all(root, ec_);
 }
 
 }  // namespace

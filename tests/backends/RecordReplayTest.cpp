@@ -104,14 +104,17 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessAndInTheWindowWithEveryCheckpoin
 
     // In the window, with the caption hidden, frame 30 looks exactly as it did
     // (3.3 s of frames of at most 0.1 s each reach it, however slow the machine).
+    // At eight times the speed several frames are played per drawing, as on a
+    // slow machine: the drawing still stops at frame 30 for the screenshot.
     dir.Write("watch.json", R"([
         {"frame": 1, "key": "down", "name": "H"},
         {"frame": 30, "screenshot": ")" +
                                 dir / "replayed.png" + R"("}
     ])");
     env.back() = {"FF_TEST_INPUT", dir / "watch.json"};
-    const GameRun windowed = RunGame(
-        {"--replay", recording, "--dump", dir / "windowed.json", "--mute", "--render-scale", "1"}, env);
+    const GameRun windowed = RunGame({"--replay", recording, "--dump", dir / "windowed.json", "--mute",
+                                      "--render-scale", "1", "--speed", "8"},
+                                     env);
     EXPECT_EQ(windowed.exitCode, 0) << windowed.out << windowed.err;
     EXPECT_EQ(MatchedCheckpoints(windowed), checkpoints) << windowed.out;
     ASSERT_TRUE(fs::exists(dir / "replayed.png"));

@@ -46,19 +46,21 @@ TEST(FightInView, ThirtySecondsOfSidewaysDraggingKeepBothFightersOnScreen) {
         {"back and forth",
          [](float t) { return 540.0f + 460.0f * std::sin(2.0f * std::numbers::pi_v<float> * t / 3.0f); }},
     };
-    for (const char* scene : {"SimpleScene", "Level2", "Level3", "Level4"}) {
+    for (const char* scene : {"SimpleScene", "Level2", "Level3", "Level4", "Fight", "FightSpinner"}) {
         for (const Drag& drag : drags) {
             SCOPED_TRACE(std::string(scene) + ", " + drag.what);
             TestWorld world;
             world.Store().SetInt(ProgressKeys::Tutorial, 1);
             ASSERT_TRUE(world.LoadScene(scene));
             world.Steps(3, kFrame);
-            SceneObject* start = world->FindObject("StartPanel");
-            const ScreenRect button = start->GetComponent<UiRect>()->GetScreenRect();
-            world.PointerDown(button.x + button.width / 2, button.y + button.height / 2);
-            world.Step(kFrame);
-            world.PointerUp(button.x + button.width / 2, button.y + button.height / 2);
-            world.Step(kFrame);
+            // A round starts from its start panel's FIGHT!; a plain fight scene at once.
+            if (SceneObject* start = world->FindObject("StartPanel")) {
+                const ScreenRect button = start->GetComponent<UiRect>()->GetScreenRect();
+                world.PointerDown(button.x + button.width / 2, button.y + button.height / 2);
+                world.Step(kFrame);
+                world.PointerUp(button.x + button.width / 2, button.y + button.height / 2);
+                world.Step(kFrame);
+            }
             ASSERT_EQ(world->GetTime().TimeScale(), 1.0f);
             SceneObject* player = world->FindObject("Player");
             SceneObject* enemy = world->FindObject("Enemy");

@@ -96,7 +96,7 @@ class RoundManagerTest : public ::testing::Test {
     Timer* timer = nullptr;
 };
 
-TEST_F(RoundManagerTest, UntilTheTutorialIsDoneTheStartUpSelectsItAndStillShowsTheLevelsOpponent) {
+TEST_F(RoundManagerTest, UntilTheTutorialIsDoneTheStartUpSelectsItAndNamesThePartner) {
     for (int32_t tutorial : {0, 2}) {  // absent and any other value than 1 alike
         SCOPED_TRACE(tutorial);
         world = std::make_unique<TestWorld>();  // a fresh one: worlds never move
@@ -114,7 +114,7 @@ TEST_F(RoundManagerTest, UntilTheTutorialIsDoneTheStartUpSelectsItAndStillShowsT
         ASSERT_NE(ai->Config(), nullptr);
         EXPECT_EQ(ai->Config()->EnemyName(), "Coach");
         EXPECT_EQ(Label("Score"), "0");
-        EXPECT_EQ(Label("EnemyName"), "One");  // the start-up overwrites the tutorial's name
+        EXPECT_EQ(Label("EnemyName"), "Coach");  // whom the player fights, not the level's opponent
         EXPECT_EQ(round->CurrentLevel(), 0);
         auto* walking = (*world)->FindObject("Player")->GetComponent<Walking>();
         EXPECT_TRUE(walking->IsEnabled());

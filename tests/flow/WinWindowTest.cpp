@@ -8,6 +8,7 @@
 #include "flow/WinWindow.hpp"
 #include "platform/animation/AnimationDriver.hpp"
 #include "platform/testing/TestWorld.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "support/SceneText.hpp"
 
@@ -30,15 +31,15 @@ const char* const kWindowScene = R"({"objects": [
      "children": [
        {"name": "WinTitle", "id": "winTitle", "active": false},
        {"name": "LoseTitle", "id": "loseTitle", "active": false},
-       {"name": "WinCaption", "id": "winCaption", "components": [{"type": "TextLabel", "text": "REWARD"},
+       {"name": "WinCaption", "id": "winCaption", "components": [{"type": "UiRect", "position": [0, 285], "raycastTarget": false}, {"type": "TextLabel", "text": "REWARD"},
          {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
-       {"name": "WinValue", "id": "winValue", "components": [{"type": "TextLabel"},
+       {"name": "WinValue", "id": "winValue", "components": [{"type": "UiRect", "position": [0, 285], "raycastTarget": false}, {"type": "TextLabel"},
          {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
-       {"name": "DmgCaption", "id": "dmgCaption", "components": [{"type": "TextLabel", "text": "DAMAGE"},
+       {"name": "DmgCaption", "id": "dmgCaption", "components": [{"type": "UiRect", "position": [0, 175], "raycastTarget": false}, {"type": "TextLabel", "text": "DAMAGE"},
          {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
-       {"name": "DmgValue", "id": "dmgValue", "components": [{"type": "TextLabel"},
+       {"name": "DmgValue", "id": "dmgValue", "components": [{"type": "UiRect", "position": [0, 175], "raycastTarget": false}, {"type": "TextLabel"},
          {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
-       {"name": "TimeCaption", "id": "timeCaption", "components": [{"type": "TextLabel", "text": "TIME BONUS"},
+       {"name": "TimeCaption", "id": "timeCaption", "components": [{"type": "UiRect", "position": [0, 65], "raycastTarget": false}, {"type": "TextLabel", "text": "TIME BONUS"},
          {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
        {"name": "TimeValue", "id": "timeValue", "components": [{"type": "TextLabel"},
          {"type": "AnimationDriver", "controller": "animations/TextLabel", "unscaledTime": true}]},
@@ -149,6 +150,27 @@ TEST_F(WinWindowTest, WithoutAClockAWinShowsNoTimeBonusRow) {
     EXPECT_FALSE(Active("TimeCaption"));
     EXPECT_FALSE(Active("TimeValue"));
     EXPECT_EQ(Label("TotalValue").text, "137");
+}
+
+TEST_F(WinWindowTest, WithoutTheTimeRowTheRowsAboveMoveDownHalfARowAndComeBackWithIt) {
+    const auto rowY = [this](const char* name) {
+        return world->FindObject(name)->GetComponent<UiRect>()->position.y;
+    };
+    struct Case {
+        bool isWin, clock;
+        float rewardY, scoreY;
+    };
+    // Rows 110 apart: without the time row the two close half the gap it leaves.
+    for (const Case& c : {Case{false, true, 230, 120}, Case{true, false, 230, 120},
+                          Case{true, true, 285, 175}, Case{false, false, 230, 120}}) {
+        SCOPED_TRACE(testing::Message() << "win " << c.isWin << " clock " << c.clock);
+        window->showTimeBonus = c.clock;
+        window->ShowWindow(c.isWin, 100, 37, 12);
+        EXPECT_FLOAT_EQ(rowY("WinCaption"), c.rewardY);
+        EXPECT_FLOAT_EQ(rowY("WinValue"), c.rewardY);
+        EXPECT_FLOAT_EQ(rowY("DmgCaption"), c.scoreY);
+        EXPECT_FLOAT_EQ(rowY("DmgValue"), c.scoreY);
+    }
 }
 
 TEST_F(WinWindowTest, CollectingStoresTheMoneyRunsTheNumbersAndLoadsTheLoaderSceneAfterOnePointFiveSeconds) {

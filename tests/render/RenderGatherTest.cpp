@@ -125,6 +125,11 @@ class RenderGatherTest : public ::testing::Test {
         label.bold = true;
         label.color = {1, 1, 0, 0.8f};
         label.opacity = 0.5f;
+        SceneObject& volume = w.CreateObject("Volume", &canvasObject);
+        AddRect(volume, {0, 800}, {400, 40});
+        auto& knobbed = volume.AddComponent<SliderWidget>();
+        knobbed.value = 0.5f;
+        knobbed.knobColor = Rgba::White();
         SceneObject& faded = w.CreateObject("Faded", &canvasObject);
         AddRect(faded, {0, 0}, {50, 50});
         faded.AddComponent<ImageWidget>().opacity = 0.0f;
@@ -211,9 +216,9 @@ TEST_F(RenderGatherTest, UiIsDrawnInLayoutOrderWithTintsFillsAndCanvasScale) {
     world_.Step();
     GatherRenderFrame(world_.GetWorld(), frame_);
 
-    // The button's image, the bar's background and fill, the bar's label; the
-    // fully transparent image draws nothing.
-    ASSERT_EQ(frame_.ui.size(), 4u);
+    // The button's image, the bar's background and fill, the bar's label, the
+    // volume's background, fill and knob; the fully transparent image draws nothing.
+    ASSERT_EQ(frame_.ui.size(), 7u);
     ASSERT_EQ(frame_.ui[0].kind, UiDraw::Kind::Rect);
     const UiRectDraw& image = frame_.ui[0].rect;
     EXPECT_FLOAT_EQ(image.x, 50.0f);
@@ -239,6 +244,14 @@ TEST_F(RenderGatherTest, UiIsDrawnInLayoutOrderWithTintsFillsAndCanvasScale) {
     EXPECT_EQ(text.align, TextAlign::Right);
     EXPECT_TRUE(text.bold);
     ExpectColor(text.color, {1, 1, 0, 0.4f});
+
+    // The knob: a circle 1.4 times the bar's height, centred on the fill's end.
+    const UiRectDraw& knob = frame_.ui[6].rect;
+    EXPECT_FLOAT_EQ(knob.width, 28.0f);
+    EXPECT_FLOAT_EQ(knob.height, 28.0f);
+    EXPECT_FLOAT_EQ(knob.x + knob.width / 2, frame_.ui[5].rect.x + frame_.ui[5].rect.width);
+    EXPECT_FLOAT_EQ(knob.cornerRadius, 14.0f);
+    ExpectColor(knob.color, Rgba::White());
 
     // Released: the normal look again.
     world_.PointerUp(100, 50);

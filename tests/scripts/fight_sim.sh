@@ -5,6 +5,7 @@
 # (a key of another asset type with a message naming both types, not a crash).
 # The plain bot is named in the header; --road prints one row per round
 # stop of the loader's list in road order, and --json the same as JSON.
+# --walks plays walking levels whole, alone or as the road's walking stops.
 set -euo pipefail
 sim="$1/src/app/fistfight-sim"
 table=""
@@ -59,6 +60,16 @@ for key in scene opponent fights player_wins mean_fight_s knockout_fights; do
     (( $(grep -c "\"$key\":" <<<"$table") == 4 )) || fail "JSON key $key is not in each of the 4 stops"
 done
 [[ "$(head -c 1 <<<"$table")" == "[" ]] || fail "the road's JSON is not a list"
+# With --walks the walking stops come in too, each a whole walk that ends
+# won or lost (never timed out within three stations' limits).
+table=$(run_sim_out --road --walks --fights 1 --bot plain)
+stops=$(awk 'NR > 2 {print $1 ":" $2}' <<<"$table" | tr '\n' ' ')
+[[ "$stops" == "0:SimpleScene 1:Level2 2:Walk1 3:Level3 4:Level4 5:Walk2 " ]] || fail "road stops with walks: $stops"
+grep -Eq '^ +2 +Walk1 +Rookie, Bouncer, Ringleader +1 +[01] .* 0$' <<<"$table" || fail "the first walk's row"
+table=$(run_sim --scene Walk2 --walks --fights 1)
+grep -Eq '^wins +[01] +[01]$' <<<"$table" || fail "a walk played alone"
+grep -Eq '^timeouts +0$' <<<"$table" || fail "a walk timed out"
+
 table=$(run_sim --fights 2 --json)
 grep -q '"player_wins": [0-2],' <<<"$table" || fail "a run's JSON has no player_wins"
 
@@ -71,10 +82,13 @@ roadscene=$?
 missing=$?
 "$sim" --fights 0 >/dev/null 2>&1
 zero=$?
+"$sim" --walks --scene Walk1 --config configs/ai/Rookie >/dev/null 2>&1
+walkconfig=$?
 set -e
 (( missing == 2 )) || fail "a missing config exited with $missing"
 (( badbot == 2 )) || fail "an unknown bot style exited with $badbot"
 (( roadscene == 2 )) || fail "--road with --scene exited with $roadscene"
+(( walkconfig == 2 )) || fail "--walks with --config exited with $walkconfig"
 for key in materials/Floor templates/Stars; do
     code=0
     out=$("$sim" --fights 1 --config "$key" 2>&1) || code=$?

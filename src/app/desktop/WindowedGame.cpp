@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/desktop/ClipMakingThread.hpp"
 #include "app/desktop/DesktopServices.hpp"
 #include "app/desktop/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
@@ -17,6 +18,7 @@
 #include "app/windowed/FpsMeter.hpp"
 #include "app/windowed/GlWorldRenderer.hpp"
 #include "app/windowed/SaveNotice.hpp"
+#include "platform/audio/DeferredClips.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/render/RenderScaleGovernor.hpp"
@@ -54,6 +56,8 @@ class WindowedGame {
 
   private:
     bool Open() {
+        // Sounds are made after the first frame (or at their first play), not before it.
+        DeferredClips::SetEnabled(true);
         DesktopServices services = MakePlayedServices(options_);
         silentMixer_ = services.silentMixer;
         saveNotice_ = services.saveNotice;
@@ -84,7 +88,11 @@ class WindowedGame {
         if (!window_) return Fail(1, "cannot open the window: " + error);
         gl_ = std::make_unique<GlRenderer>();
         // The driver may compile the shaders while the scene loads.
-        if (!gl_->StartInit(SdlWindow::GlProcAddress, error)) return Fail(1, "cannot draw: " + error);
+        GlRendererOptions rendering;
+        // Linked shaders kept with the player's data: later starts skip the shader compiler.
+        if (!dataFolder.empty()) rendering.programCacheFolder = dataFolder + "/shaders";
+        if (!gl_->StartInit(SdlWindow::GlProcAddress, error, rendering))
+            return Fail(1, "cannot draw: " + error);
         renderScale_.emplace(options_.renderScale, gl_->IsSoftware() && !fixedStep_);
         gl_->SetRenderScale(renderScale_->Scale());
         worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
@@ -190,6 +198,7 @@ class WindowedGame {
     }
 
     void Tick(float seconds) {
+        if (frames_ == 1) clipMaker_.Start();  // the first frame is out
         ShowFps();
         ShowSaveNotice(session_->GetWorld(), saveNotice_);
         session_->GetWorld().Tick(seconds);
@@ -336,6 +345,7 @@ class WindowedGame {
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<SessionRecording> recording_;  // ends before the session does
     std::unique_ptr<SdlTestInput> testInput_;
+    ClipMakingThread clipMaker_;  // stops before anything it could reach goes
     std::vector<WindowEvent> events_;
     int64_t pushedFrame_ = 0;
     int64_t frames_ = 0;       // ticked, paused ones too (test input counts these)

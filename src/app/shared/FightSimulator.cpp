@@ -7,6 +7,7 @@
 #include "ai/ShpereAI.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/PunchBot.hpp"
+#include "app/shared/WalkTally.hpp"
 #include "combat/ShpereFist.hpp"
 #include "common/ProgressKeys.hpp"
 #include "flow/RoundManager.hpp"
@@ -16,6 +17,8 @@
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/Widgets.hpp"
 #include "player/HandsButton.hpp"
 
 namespace ff {
@@ -70,18 +73,82 @@ const char* BotStyleName(BotStyle style) {
     return style == BotStyle::Plain ? "plain" : "mixed";
 }
 
-bool SimulateFight(const SimSettings& settings, int index, FightResult& result, std::string& error) {
+namespace {
+
+// A fresh session of the stop's scene at its stored level, after the tutorial.
+std::unique_ptr<GameSession> StartSession(const SimSettings& settings, int index, std::string& error) {
     WorldServices services = SimServices(MixSeed(settings.seed, index, 0x5eedu));
     const RecordingLog* log = static_cast<const RecordingLog*>(services.log.get());
     // A round scene plays its normal round at the stop's level, not the tutorial.
     services.store->SetInt(ProgressKeys::Tutorial, 1);
     services.store->SetInt(ProgressKeys::LevelsComplete, settings.levelsComplete);
-    GameSession session(std::move(services), ScreenSize{1080, 1920});
-    World& world = session.GetWorld();
-    if (!session.StartScene(settings.scene, error)) {
+    auto session = std::make_unique<GameSession>(std::move(services), ScreenSize{1080, 1920});
+    if (!session->StartScene(settings.scene, error)) {
         if (const std::string why = FirstError(*log); !why.empty()) error += ": " + why;
+        return nullptr;
+    }
+    return session;
+}
+
+HandsButton* PunchButton(World& world, const std::string& scene, std::string& error) {
+    HandsButton* button = world.FindFirst<HandsButton>();
+    if (!button || !button->GetObject().GetComponent<UiRect>()) {
+        error = "scene \"" + scene + "\" has no punch area (a HandsButton with a UiRect)";
+        return nullptr;
+    }
+    return button;
+}
+
+// A tap on the start panel's button (GO!), as a player starts a walk: it
+// starts the level and takes the panel away from the punch area.
+bool TapStartButton(World& world, float frame, const std::string& scene, std::string& error) {
+    const UiRect* rect = nullptr;
+    if (SceneObject* panel = world.FindObject("StartPanel"))
+        panel->ForEachInTree([&rect](SceneObject& o) {
+            if (!rect && o.GetComponent<ButtonWidget>()) rect = o.GetComponent<UiRect>();
+        });
+    if (!rect) {
+        error = "scene \"" + scene + "\" has no start panel with a button";
         return false;
     }
+    const ScreenRect r = rect->GetScreenRect();
+    const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+    world.GetUi().QueuePointer({PointerEvent::Kind::Down, 1, x, y});
+    world.Tick(frame);
+    world.GetUi().QueuePointer({PointerEvent::Kind::Up, 1, x, y});
+    world.Tick(frame);
+    return true;
+}
+
+// The bot plays frame by frame until `tally` is over or the time limit; the
+// first frame (the layout) is counted.
+template <typename Tally>
+void Play(World& world, const SimSettings& settings, int index, HandsButton& button, const Tally& tally,
+          float timeLimit, FightResult& result) {
+    const float frame = 1.0f / settings.fps;
+    PunchBot bot(MixSeed(settings.seed, index, 0xb07u),
+                 button.GetObject().GetComponent<UiRect>()->GetScreenRect(), StyleOf(settings.bot));
+    const int64_t limit = static_cast<int64_t>(timeLimit * settings.fps + 0.5f);
+    int64_t frames = 1;
+    while (!tally.Over() && frames < limit) {
+        bot.BeforeFrame(world, frame, !button.IsEnabled());
+        world.Tick(frame);
+        ++frames;
+    }
+    result.timedOut = !tally.Over();
+    result.winner = tally.Winner();
+    result.seconds = static_cast<float>(frames) * frame;
+    result.frames = frames;
+    result.player = tally.Of(FightSide::Player);
+    result.opponent = tally.Of(FightSide::Opponent);
+}
+
+}  // namespace
+
+bool SimulateFight(const SimSettings& settings, int index, FightResult& result, std::string& error) {
+    std::unique_ptr<GameSession> session = StartSession(settings, index, error);
+    if (!session) return false;
+    World& world = session->GetWorld();
     FightTally tally;
     if (!tally.Attach(world)) {
         error = "scene \"" + settings.scene + "\" has no player fighter against an AI opponent";
@@ -89,17 +156,13 @@ bool SimulateFight(const SimSettings& settings, int index, FightResult& result, 
     }
     if (!settings.config.empty()) {
         ShpereAI& ai = *tally.GetOpponent();
-        if (!SetConfig(ai, world, session.Assets(), settings.config, error)) return false;
+        if (!SetConfig(ai, world, session->Assets(), settings.config, error)) return false;
         if (auto* setter = ai.GetObject().GetComponent<HealthSetter>();
-            setter && !SetConfig(*setter, world, session.Assets(), settings.config, error))
+            setter && !SetConfig(*setter, world, session->Assets(), settings.config, error))
             return false;
     }
-    HandsButton* button = world.FindFirst<HandsButton>();
-    const UiRect* area = button ? button->GetObject().GetComponent<UiRect>() : nullptr;
-    if (!area) {
-        error = "scene \"" + settings.scene + "\" has no punch area (a HandsButton with a UiRect)";
-        return false;
-    }
+    HandsButton* button = PunchButton(world, settings.scene, error);
+    if (!button) return false;
 
     const float frame = 1.0f / settings.fps;
     world.Tick(frame);  // lays the UI out, so the punch area has its place on screen
@@ -113,21 +176,37 @@ bool SimulateFight(const SimSettings& settings, int index, FightResult& result, 
             return false;
         }
     }
-    PunchBot bot(MixSeed(settings.seed, index, 0xb07u), area->GetScreenRect(), StyleOf(settings.bot));
-    const int64_t limit = static_cast<int64_t>(settings.timeLimit * settings.fps + 0.5f);
-    int64_t frames = 1;
-    while (!tally.Over() && frames < limit) {
-        bot.BeforeFrame(world, frame, !button->IsEnabled());
-        world.Tick(frame);
-        ++frames;
-    }
-    result.timedOut = !tally.Over();
-    result.winner = tally.Winner();
-    result.seconds = static_cast<float>(frames) * frame;
-    result.frames = frames;
-    result.player = tally.Of(FightSide::Player);
-    result.opponent = tally.Of(FightSide::Opponent);
+    Play(world, settings, index, *button, tally, settings.timeLimit, result);
     if (const auto& config = tally.GetOpponent()->Config()) result.opponentName = config->EnemyName();
+    tally.Detach();
+    return true;
+}
+
+bool SimulateWalk(const SimSettings& settings, int index, FightResult& result, std::string& error) {
+    std::unique_ptr<GameSession> session = StartSession(settings, index, error);
+    if (!session) return false;
+    World& world = session->GetWorld();
+    WalkTally tally;
+    if (!tally.Attach(world)) {
+        error = "scene \"" + settings.scene + "\" is no walking level with an AI opponent at every station";
+        return false;
+    }
+    HandsButton* button = PunchButton(world, settings.scene, error);
+    if (!button) return false;
+    const float frame = 1.0f / settings.fps;
+    world.Tick(frame);  // lays the UI out, so the punch area has its place on screen
+    if (!TapStartButton(world, frame, settings.scene, error)) return false;
+    if (world.GetTime().TimeScale() <= 0.0f) {
+        error = "scene \"" + settings.scene + "\" did not start its walk";
+        return false;
+    }
+    // Every station is a fight of its own, each with the time limit.
+    const float limit = settings.timeLimit * static_cast<float>(tally.Opponents().size());
+    Play(world, settings, index, *button, tally, limit, result);
+    for (const Ref<ShpereAI>& ai : tally.Opponents()) {
+        if (!result.opponentName.empty()) result.opponentName += ", ";
+        if (ai && ai->Config()) result.opponentName += ai->Config()->EnemyName();
+    }
     tally.Detach();
     return true;
 }

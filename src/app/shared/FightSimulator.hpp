@@ -31,6 +31,7 @@ struct SimSettings {
     BotStyle bot = BotStyle::Mixed;
     int32_t levelsComplete = 0;  // the stored level a round scene starts from
     bool road = false;           // every round stop of the loader's list in turn
+    bool walks = false;          // with road: the walking levels too, each played whole
     bool json = false;
     std::string loader = "SceneManager";  // the loader scene whose list is the road
 };
@@ -55,6 +56,10 @@ struct FightResult {
 // One fight (fight `index` of a run seeded with settings.seed). False, with
 // a message, when the scene or the configuration cannot be used.
 bool SimulateFight(const SimSettings& settings, int index, FightResult& result, std::string& error);
+// One walking level played whole from GO!: won when the last station's
+// opponent dies, lost when the player does; a station's fight may take the
+// time limit, so the walk's limit is that times the stations.
+bool SimulateWalk(const SimSettings& settings, int index, FightResult& result, std::string& error);
 
 // What a run of fights adds up to, summed fight by fight, so a run of any
 // length keeps no more than this.

@@ -14,10 +14,11 @@ bool FightTally::Attach(World& world) {
     opponentHealth_ = opponent_->GetObject().GetComponent<HealthComponent>();
     if (!playerBody_ || !opponentBody_ || !playerHealth_ || !opponentHealth_) return false;
     // A body's TakeHitHandler counts the hits the other side landed on it.
-    connections_ = {playerBody_->TakeHitHandler.Subscribe(this, &FightTally::OnPlayerHit),
-                    opponentBody_->TakeHitHandler.Subscribe(this, &FightTally::OnOpponentHit),
-                    player_->StunHandler.Subscribe(this, &FightTally::OnPlayerStunned),
-                    opponent_->StunHandler.Subscribe(this, &FightTally::OnOpponentStunned),
+    SideCounts* counts = this;
+    connections_ = {playerBody_->TakeHitHandler.Subscribe(counts, &SideCounts::OnPlayerHit),
+                    opponentBody_->TakeHitHandler.Subscribe(counts, &SideCounts::OnOpponentHit),
+                    player_->StunHandler.Subscribe(counts, &SideCounts::OnPlayerStunned),
+                    opponent_->StunHandler.Subscribe(counts, &SideCounts::OnOpponentStunned),
                     playerHealth_->deathEvent.AddListener(this, &FightTally::OnPlayerDeath),
                     opponentHealth_->deathEvent.AddListener(this, &FightTally::OnOpponentDeath)};
     return true;
@@ -35,20 +36,20 @@ void FightTally::Detach() {
     world_ = nullptr;
 }
 
-void FightTally::OnPlayerHit(Body&, int32_t dmg, Vec3) {
+void SideCounts::OnPlayerHit(Body&, int32_t dmg, Vec3) {
     Side(FightSide::Opponent).hits += 1;
     Side(FightSide::Opponent).damage += dmg;
 }
 
-void FightTally::OnOpponentHit(Body&, int32_t dmg, Vec3) {
+void SideCounts::OnOpponentHit(Body&, int32_t dmg, Vec3) {
     Side(FightSide::Player).hits += 1;
     Side(FightSide::Player).damage += dmg;
 }
 
-void FightTally::OnPlayerStunned(Vec3) {
+void SideCounts::OnPlayerStunned(Vec3) {
     Side(FightSide::Opponent).knockouts += 1;
 }
-void FightTally::OnOpponentStunned(Vec3) {
+void SideCounts::OnOpponentStunned(Vec3) {
     Side(FightSide::Player).knockouts += 1;
 }
 

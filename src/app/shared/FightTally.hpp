@@ -25,7 +25,23 @@ struct SideTally {
     int64_t diedAtFrame = -1;
 };
 
-class FightTally {
+// What each side landed, counted from the fighters' signals; a fight's and
+// a walk's tallies both subscribe these.
+class SideCounts {
+  public:
+    const SideTally& Of(FightSide side) const { return sides_[static_cast<size_t>(side)]; }
+
+    void OnPlayerHit(Body& body, int32_t dmg, Vec3 screenPoint);
+    void OnOpponentHit(Body& body, int32_t dmg, Vec3 screenPoint);
+    void OnPlayerStunned(Vec3 screenPoint);
+    void OnOpponentStunned(Vec3 screenPoint);
+
+  protected:
+    SideTally& Side(FightSide side) { return sides_[static_cast<size_t>(side)]; }
+    std::array<SideTally, 2> sides_{};
+};
+
+class FightTally : public SideCounts {
   public:
     FightTally() = default;
     FightTally(const FightTally&) = delete;
@@ -36,7 +52,6 @@ class FightTally {
     bool Attach(World& world);
     void Detach();
 
-    const SideTally& Of(FightSide side) const { return sides_[static_cast<size_t>(side)]; }
     // A fighter's health reached 0 (its death event fired).
     bool Over() const { return sides_[0].died || sides_[1].died; }
     // The side whose opponent died first; only meaningful when Over().
@@ -48,13 +63,8 @@ class FightTally {
     ShpereAI* GetOpponent() const { return opponent_.Get(); }
 
   private:
-    void OnPlayerHit(Body& body, int32_t dmg, Vec3 screenPoint);
-    void OnOpponentHit(Body& body, int32_t dmg, Vec3 screenPoint);
-    void OnPlayerStunned(Vec3 screenPoint);
-    void OnOpponentStunned(Vec3 screenPoint);
     void OnPlayerDeath();
     void OnOpponentDeath();
-    SideTally& Side(FightSide side) { return sides_[static_cast<size_t>(side)]; }
 
     World* world_ = nullptr;
     Ref<Player> player_;
@@ -63,7 +73,6 @@ class FightTally {
     Ref<Body> opponentBody_;
     Ref<HealthComponent> playerHealth_;
     Ref<HealthComponent> opponentHealth_;
-    std::array<SideTally, 2> sides_{};
     FightSide firstDead_ = FightSide::Player;
     std::array<Connection, 6> connections_;
 };

@@ -19,7 +19,8 @@ struct RoadStopResult {
 };
 
 // Reads the road, refuses a broken one, and plays settings.fights fights at
-// each round stop (from a fresh store at that stop's level). `progress`, when
+// each round stop (from a fresh store at that stop's level), and with
+// settings.walks as many whole walks at each walking stop. `progress`, when
 // given, hears a line per stop. False with a message when it cannot.
 bool RunRoad(const SimSettings& settings, std::vector<RoadStopResult>& stops, std::string& error,
              std::FILE* progress);

@@ -19,6 +19,9 @@ std::string SimUsage(std::string_view program) {
            "                    or plain (only presses, holds and lets go, never drags)\n"
            "  --road            every round stop of the loader's list in order, one row per stop\n"
            "                    (--fights fights at each; not with --scene or --config)\n"
+           "  --walks           play the scene as a walking level, each walk whole from GO! (one walk\n"
+           "                    a fight, won when its last opponent falls); with --road, the road's\n"
+           "                    walking levels too\n"
            "  --loader NAME     the loader scene whose list is the road (default SceneManager)\n"
            "  --json            the same figures as JSON\n"
            "  --help            this text\n";
@@ -34,8 +37,8 @@ ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& set
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (flag == "--help" || flag == "-h") return ParseOutcome::Help;
-        if (flag == "--road" || flag == "--json") {
-            (flag == "--road" ? s.road : s.json) = true;
+        if (flag == "--road" || flag == "--json" || flag == "--walks") {
+            (flag == "--road" ? s.road : flag == "--json" ? s.json : s.walks) = true;
             continue;
         }
         if (flag != "--fights" && flag != "--seed" && flag != "--scene" && flag != "--config" &&
@@ -76,6 +79,8 @@ ParseOutcome ParseSimOptions(int argc, const char* const* argv, SimSettings& set
             s.config = value;
         }
     }
+    if (s.walks && !s.config.empty())
+        return fail("--walks fights the walk's own opponents; it takes no --config");
     if (s.road && (sceneGiven || !s.config.empty()))
         return fail(
             "--road fights the road's own opponents in their own scenes; it takes no --scene or --config");

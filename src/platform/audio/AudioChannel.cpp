@@ -1,5 +1,6 @@
 #include "platform/audio/AudioChannel.hpp"
 
+#include "platform/audio/DeferredClips.hpp"
 #include "platform/audio/SoundSynth.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
@@ -38,6 +39,12 @@ namespace {
         std::string name = ctx.File();
         if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
         if (name.ends_with(".json")) name.resize(name.size() - 5);
+        if (DeferredClips::Enabled()) {
+            const int rate = recipe.sampleRate;
+            return DeferredClips::Defer(name, rate, [recipe, name](std::vector<float>& samples) {
+                samples = std::move(Synthesize(recipe, name).samples);
+            });
+        }
         return std::make_shared<SoundClip>(Synthesize(recipe, name));
     };
     return true;
@@ -57,7 +64,7 @@ VoiceId AudioChannel::Voice() {
     if (!voice_) {
         audio_ = &GetWorld().GetAudio();
         voice_ = audio_->CreateVoice();
-        audio_->SetClip(voice_, clip_);
+        GiveClip(false);
         audio_->SetVolume(voice_, volume_);
         audio_->SetPitch(voice_, pitch_);
         audio_->SetLoop(voice_, loop_);
@@ -65,10 +72,21 @@ VoiceId AudioChannel::Voice() {
     return voice_;
 }
 
+// A clip still to be made goes to the voice when it is first played (or at
+// once over a sound still playing, which it replaces): the output never holds
+// a clip without samples.
+void AudioChannel::GiveClip(bool evenUnmade) {
+    clipGiven_ = !clip_ || clip_->Made() || evenUnmade;
+    if (!clipGiven_) return;
+    if (clip_) clip_->Make();
+    audio_->SetClip(voice_, clip_);
+}
+
 void AudioChannel::SetClip(std::shared_ptr<const SoundClip> clip) {
     clip_ = std::move(clip);
     audio_ = &GetWorld().GetAudio();
-    audio_->SetClip(Voice(), clip_);
+    const VoiceId voice = Voice();
+    GiveClip(audio_->IsPlaying(voice));
 }
 void AudioChannel::SetVolume(float volume) {
     volume_ = volume;
@@ -83,7 +101,9 @@ void AudioChannel::SetLoop(bool loop) {
     GetWorld().GetAudio().SetLoop(Voice(), loop);
 }
 void AudioChannel::Play() {
-    GetWorld().GetAudio().Play(Voice());
+    const VoiceId voice = Voice();
+    if (!clipGiven_) GiveClip(true);
+    audio_->Play(voice);
 }
 void AudioChannel::Stop() {
     GetWorld().GetAudio().Stop(Voice());

@@ -32,12 +32,14 @@ class AudioChannel : public Component {
 
   private:
     VoiceId Voice();
+    void GiveClip(bool evenUnmade);
 
     std::shared_ptr<const SoundClip> clip_;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     bool loop_ = false;
     VoiceId voice_ = 0;
+    bool clipGiven_ = false;  // the voice holds clip_
     AudioSystem* audio_ = nullptr;
 };
 

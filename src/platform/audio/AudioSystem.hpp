@@ -11,11 +11,21 @@
 
 namespace ff {
 
-// Mono 32-bit float samples; shared, read-only sound data.
+struct ClipMaking;
+
+// Mono 32-bit float samples; shared, read-only sound data. A clip made on
+// first use (DeferredClips) has `making` set and no samples until Make()
+// has run: read `samples` only once Made() is true. Make() writes them once,
+// from any thread; the audio output is only ever handed made clips.
 struct SoundClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;
+    mutable std::vector<float> samples;  // mutable for Make() alone
+    std::shared_ptr<ClipMaking> making;  // null: made up front
+
+    bool Made() const;
+    // Makes the samples if they are not made yet; waits when another thread is making them.
+    void Make() const;
 
     float LengthSeconds() const {
         return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;

@@ -168,6 +168,12 @@ void GatherUi(World& world, RenderFrame& frame) {
             ScreenRect fill = r;
             fill.width *= slider->Fraction();
             out.Rect(fill, slider->cornerRadius * scale, slider->fillColor);
+            // A knob a little taller than the bar says it can be dragged, and where it stands.
+            if (slider->knobColor.a > 0.0f) {
+                const float size = r.height * 1.4f;
+                const ScreenRect knob{r.x + fill.width - size / 2, r.y + (r.height - size) / 2, size, size};
+                out.Rect(knob, size / 2, slider->knobColor);
+            }
         }
         if (const TextLabel* label = object.GetComponent<TextLabel>(); label && label->IsEnabled()) {
             out.Text(*label, r, scale);

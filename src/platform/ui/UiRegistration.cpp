@@ -77,6 +77,7 @@ void SliderWidget::Describe(TypeBuilder<SliderWidget>& type) {
     type.Field("interactive", &SliderWidget::interactive);
     type.Field("backgroundColor", &SliderWidget::backgroundColor);
     type.Field("fillColor", &SliderWidget::fillColor);
+    type.Field("knobColor", &SliderWidget::knobColor);
     type.Field("cornerRadius", &SliderWidget::cornerRadius);
     type.Field("onValueChanged", &SliderWidget::onValueChanged);
 }

@@ -70,6 +70,7 @@ class SliderWidget : public Component, public PointerHandler {
     bool interactive = false;
     Rgba backgroundColor{0.1f, 0.1f, 0.1f, 0.7f};
     Rgba fillColor{0.2f, 0.85f, 0.3f, 1.0f};
+    Rgba knobColor{1.0f, 1.0f, 1.0f, 0.0f};  // a round knob at the fill's end; clear: none (bars)
     float cornerRadius = 12.0f;
 
     float Fraction() const;

@@ -34,9 +34,9 @@ GlEffectsPass::~GlEffectsPass() {
     gl_->deleteVertexArrays(1, &vao_);
 }
 
-void GlEffectsPass::Start(const GlFunctions& gl, bool gles) {
+void GlEffectsPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache) {
     gl_ = &gl;
-    program_.Start(gl, gles, {shaders::kEffectVertex}, {shaders::kEffectFragment}, "effects");
+    program_.Start(gl, gles, {shaders::kEffectVertex}, {shaders::kEffectFragment}, "effects", cache);
     gl.genVertexArrays(1, &vao_);
     gl.genBuffers(1, &buffer_);
     gl.bindVertexArray(vao_);

@@ -13,6 +13,8 @@
 
 namespace ff {
 
+class GlProgramCache;
+
 class GlEffectsPass {
   public:
     GlEffectsPass() = default;
@@ -22,8 +24,9 @@ class GlEffectsPass {
 
     // Hands the program to the driver and makes the buffer; Complete waits
     // for the program.
-    void Start(const GlFunctions& gl, bool gles);
+    void Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache = nullptr);
     bool Complete(std::string& error);
+    int ProgramsFromCache() const { return program_.FromCache() ? 1 : 0; }
     void Prepare(const RenderFrame& frame);
     void DrawLines(const Mat4& viewProjection, RenderStats& stats);
     void DrawBlended(const Mat4& viewProjection, RenderStats& stats);

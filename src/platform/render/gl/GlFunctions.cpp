@@ -23,6 +23,9 @@ bool GlFunctions::Load(GlProcLoader getProc, const char** missing) {
     }
     FF_GL_FUNCTION_LIST(FF_GL_LOAD)
 #undef FF_GL_LOAD
+#define FF_GL_LOAD_OPTIONAL(type, field, name) Take(field, getProc(#name));
+    FF_GL_OPTIONAL_FUNCTION_LIST(FF_GL_LOAD_OPTIONAL)
+#undef FF_GL_LOAD_OPTIONAL
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The GL entry points the renderer uses, loaded at run time from the current
 // context through the window's loader (GLX, EGL, the offscreen driver, WebGL2
-// alike). Everything listed here is in both GL 3.3 core and GLES 3.0.
+// alike). Everything in the main list is in both GL 3.3 core and GLES 3.0.
 
 #if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
@@ -82,9 +82,16 @@ using GlProcLoader = void* (*)(const char* name);
       glRenderbufferStorageMultisample)                                                     \
     X(PFNGLBLITFRAMEBUFFERPROC, blitFramebuffer, glBlitFramebuffer)
 
+// Entry points a context may lack (WebGL2 has no program binaries); null then.
+#define FF_GL_OPTIONAL_FUNCTION_LIST(X)                                \
+    X(PFNGLPROGRAMBINARYPROC, programBinary, glProgramBinary)          \
+    X(PFNGLGETPROGRAMBINARYPROC, getProgramBinary, glGetProgramBinary) \
+    X(PFNGLPROGRAMPARAMETERIPROC, programParameteri, glProgramParameteri)
+
 struct GlFunctions {
 #define FF_GL_DECLARE(type, field, name) type field = nullptr;
     FF_GL_FUNCTION_LIST(FF_GL_DECLARE)
+    FF_GL_OPTIONAL_FUNCTION_LIST(FF_GL_DECLARE)
 #undef FF_GL_DECLARE
 
     // Fills every entry through `getProc`; on failure names the first missing one.

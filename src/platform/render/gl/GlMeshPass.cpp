@@ -86,12 +86,13 @@ GlMeshPass::~GlMeshPass() {
     gl_->deleteVertexArrays(1, &vao_);
 }
 
-void GlMeshPass::Start(const GlFunctions& gl, bool gles) {
+void GlMeshPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache) {
     gl_ = &gl;
     using namespace shaders;
     perPixel_.program.Start(gl, gles, {kMeshInputs, kLighting, kMeshVertex}, {kLighting, kMeshFragment},
-                            "mesh");
-    perVertex_.program.Start(gl, gles, {kMeshInputs, kLighting, kFlatVertex}, {kFlatFragment}, "flat mesh");
+                            "mesh", cache);
+    perVertex_.program.Start(gl, gles, {kMeshInputs, kLighting, kFlatVertex}, {kFlatFragment}, "flat mesh",
+                             cache);
 
     const ShapeMeshes meshes = BuildShapeMeshes();
     for (size_t s = 0; s < kShapes; ++s) {

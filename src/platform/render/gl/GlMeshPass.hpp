@@ -20,6 +20,8 @@
 
 namespace ff {
 
+class GlProgramCache;
+
 class GlMeshPass {
   public:
     GlMeshPass() = default;
@@ -29,8 +31,9 @@ class GlMeshPass {
 
     // Hands the programs to the driver and makes the buffers; Complete waits
     // for the programs.
-    void Start(const GlFunctions& gl, bool gles);
+    void Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache = nullptr);
     bool Complete(std::string& error);
+    int ProgramsFromCache() const { return perPixel_.program.FromCache() + perVertex_.program.FromCache(); }
     // Sorts the frame's meshes into instance lists and uploads them.
     void Prepare(const RenderFrame& frame);
     void DrawOpaque(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);

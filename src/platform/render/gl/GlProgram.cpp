@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/render/gl/GlProgramCache.hpp"
+
 namespace ff {
 
 namespace {
@@ -25,9 +27,24 @@ std::string InfoLog(const GlFunctions& gl, GLuint object, bool program) {
 
 constexpr size_t kMaxParts = 4;
 
+const char* VersionLine(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+// Both stages' whole text: what a kept program must have been built from.
+std::string ProgramSource(bool gles, std::initializer_list<const char*> vertexParts,
+                          std::initializer_list<const char*> fragmentParts) {
+    std::string text = VersionLine(gles);
+    for (const char* part : vertexParts)
+        text += part;
+    text += '\0';
+    for (const char* part : fragmentParts)
+        text += part;
+    return text;
+}
+
 GLuint StartShader(const GlFunctions& gl, GLenum type, bool gles, std::initializer_list<const char*> parts) {
-    const char* sources[kMaxParts + 1] = {
-        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n"};
+    const char* sources[kMaxParts + 1] = {VersionLine(gles)};
     // More parts than room: the shader is left empty and fails to compile.
     const size_t count = parts.size() <= kMaxParts ? parts.size() : 0;
     std::copy_n(parts.begin(), count, sources + 1);
@@ -58,12 +75,24 @@ void GlProgram::DeleteShaders() {
 }
 
 void GlProgram::Start(const GlFunctions& gl, bool gles, std::initializer_list<const char*> vertexParts,
-                      std::initializer_list<const char*> fragmentParts, const char* name) {
+                      std::initializer_list<const char*> fragmentParts, const char* name,
+                      const GlProgramCache* cache) {
     gl_ = &gl;
     name_ = name;
+    cache_ = cache && cache->On() ? cache : nullptr;
+    fromCache_ = false;
+    id_ = gl.createProgram();
+    if (cache_) {
+        cacheKey_ = cache_->Key(ProgramSource(gles, vertexParts, fragmentParts));
+        fromCache_ = cache_->Load(id_, cacheKey_);
+        if (fromCache_) return;
+        // A refused binary may leave the program in any state: start afresh.
+        gl.deleteProgram(id_);
+        id_ = gl.createProgram();
+        gl.programParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
     vertex_ = StartShader(gl, GL_VERTEX_SHADER, gles, vertexParts);
     fragment_ = StartShader(gl, GL_FRAGMENT_SHADER, gles, fragmentParts);
-    id_ = gl.createProgram();
     gl.attachShader(id_, vertex_);
     gl.attachShader(id_, fragment_);
     gl.linkProgram(id_);
@@ -79,6 +108,12 @@ bool GlProgram::Complete(std::string& error) {
     // status is the one to trust. The compile logs say more when it failed.
     GLint linked = 0;
     gl.getProgramiv(id_, GL_LINK_STATUS, &linked);
+    if (!linked && fromCache_) {
+        error = std::string(name_) + ": the kept program would not load";
+        gl.deleteProgram(id_);
+        id_ = 0;
+        return false;
+    }
     if (!linked) {
         if (!Compiled(gl, vertex_)) {
             error = std::string(name_) + " vertex shader: " + InfoLog(gl, vertex_, false);
@@ -92,6 +127,7 @@ bool GlProgram::Complete(std::string& error) {
         id_ = 0;
         return false;
     }
+    if (cache_ && !fromCache_) cache_->Store(id_, cacheKey_);
     DeleteShaders();
     return true;
 }

@@ -9,6 +9,8 @@
 
 namespace ff {
 
+class GlProgramCache;
+
 class GlProgram {
   public:
     GlProgram() = default;
@@ -20,9 +22,11 @@ class GlProgram {
     // Start hands them to the driver (compile and link) without waiting for
     // the result, so a driver that compiles on threads of its own can work
     // while the caller does something else; Complete waits for it and says
-    // what failed. Build does both.
+    // what failed. Build does both. With a cache (on), a program kept from
+    // an earlier run is loaded instead of compiled, and one compiled is kept.
     void Start(const GlFunctions& gl, bool gles, std::initializer_list<const char*> vertexParts,
-               std::initializer_list<const char*> fragmentParts, const char* name);
+               std::initializer_list<const char*> fragmentParts, const char* name,
+               const GlProgramCache* cache = nullptr);
     bool Complete(std::string& error);
     bool Build(const GlFunctions& gl, bool gles, std::initializer_list<const char*> vertexParts,
                std::initializer_list<const char*> fragmentParts, const char* name, std::string& error) {
@@ -30,6 +34,8 @@ class GlProgram {
         return Complete(error);
     }
     void Use() const { gl_->useProgram(id_); }
+    // Whether Start found the program in its cache.
+    bool FromCache() const { return fromCache_; }
     GLint Uniform(const char* name) const { return gl_->getUniformLocation(id_, name); }
 
   private:
@@ -39,6 +45,9 @@ class GlProgram {
     GLuint id_ = 0;
     GLuint vertex_ = 0, fragment_ = 0;  // until Complete
     const char* name_ = "";
+    const GlProgramCache* cache_ = nullptr;
+    std::string cacheKey_;
+    bool fromCache_ = false;
 };
 
 }  // namespace ff

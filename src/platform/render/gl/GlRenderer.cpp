@@ -8,6 +8,7 @@
 #include "platform/render/CameraMath.hpp"
 #include "platform/render/gl/GlEffectsPass.hpp"
 #include "platform/render/gl/GlMeshPass.hpp"
+#include "platform/render/gl/GlProgramCache.hpp"
 #include "platform/render/gl/GlSceneTarget.hpp"
 #include "platform/render/gl/GlUiPass.hpp"
 
@@ -59,9 +60,10 @@ bool GlRenderer::StartInit(GlProcLoader loader, std::string& error, const GlRend
     effects_ = std::make_unique<GlEffectsPass>();
     ui_ = std::make_unique<GlUiPass>();
     target_ = std::make_unique<GlSceneTarget>();
-    meshes_->Start(gl_, gles_);
-    effects_->Start(gl_, gles_);
-    ui_->Start(gl_, gles_);
+    programCache_ = std::make_unique<GlProgramCache>(gl_, options.programCacheFolder, description_);
+    meshes_->Start(gl_, gles_, programCache_.get());
+    effects_->Start(gl_, gles_, programCache_.get());
+    ui_->Start(gl_, gles_, programCache_.get());
     target_->Init(gl_);
     if (!atlas_.Load(options.fontDirectory, error)) return false;
     ui_->UploadAtlas(atlas_);
@@ -135,6 +137,11 @@ RenderStats GlRenderer::Draw(const RenderFrame& frame) {
 
 void GlRenderer::SetRenderScale(float scale) {
     renderScale_ = std::clamp(scale, kMinRenderScale, 1.0f);
+}
+
+int GlRenderer::ProgramsFromCache() const {
+    if (!meshes_ || !effects_ || !ui_) return 0;
+    return meshes_->ProgramsFromCache() + effects_->ProgramsFromCache() + ui_->ProgramsFromCache();
 }
 
 bool GlRenderer::SceneTargetFailed() const {

@@ -29,12 +29,15 @@ class GlMeshPass;
 class GlEffectsPass;
 class GlUiPass;
 class GlSceneTarget;
+class GlProgramCache;
 
 struct GlRendererOptions {
     std::string fontDirectory = FF_FONT_DIR;  // DejaVuSans.ttf, DejaVuSans-Bold.ttf and their baked atlas
     // Samples per pixel of the world; below 0 picks: 4 on a GPU, none on a
     // software renderer (which pays for every sample on the CPU).
     int msaaSamples = -1;
+    // Where linked programs are kept between runs (GlProgramCache); empty: nowhere.
+    std::string programCacheFolder;
 };
 
 // Whether a GL_RENDERER string names a renderer that runs on the CPU.
@@ -77,6 +80,8 @@ class GlRenderer {
     bool SceneTargetFailed() const;
     // The context's GL_VERSION and GL_RENDERER strings.
     const std::string& Description() const { return description_; }
+    // How many of the programs StartInit began came from the program cache.
+    int ProgramsFromCache() const;
 
   private:
     GlFunctions gl_;
@@ -85,6 +90,7 @@ class GlRenderer {
     std::unique_ptr<GlEffectsPass> effects_;
     std::unique_ptr<GlUiPass> ui_;
     std::unique_ptr<GlSceneTarget> target_;
+    std::unique_ptr<GlProgramCache> programCache_;
     bool started_ = false;
     bool ready_ = false;
     bool gles_ = false;

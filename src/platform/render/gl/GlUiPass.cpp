@@ -27,9 +27,9 @@ GlUiPass::~GlUiPass() {
     gl_->deleteVertexArrays(1, &vao_);
 }
 
-void GlUiPass::Start(const GlFunctions& gl, bool gles) {
+void GlUiPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache) {
     gl_ = &gl;
-    program_.Start(gl, gles, {shaders::kUiVertex}, {shaders::kUiFragment}, "ui");
+    program_.Start(gl, gles, {shaders::kUiVertex}, {shaders::kUiFragment}, "ui", cache);
     gl.genVertexArrays(1, &vao_);
     gl.genBuffers(1, &buffer_);
     gl.bindVertexArray(vao_);

@@ -13,6 +13,8 @@
 
 namespace ff {
 
+class GlProgramCache;
+
 class GlUiPass {
   public:
     GlUiPass() = default;
@@ -23,9 +25,10 @@ class GlUiPass {
     // Hands the program to the driver and makes the buffer; UploadAtlas makes
     // the glyph texture (the atlas must outlive the pass); Complete waits for
     // the program.
-    void Start(const GlFunctions& gl, bool gles);
+    void Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache = nullptr);
     void UploadAtlas(const TextAtlas& atlas);
     bool Complete(std::string& error);
+    int ProgramsFromCache() const { return program_.FromCache() ? 1 : 0; }
     void Draw(const RenderFrame& frame, RenderStats& stats);
 
   private:

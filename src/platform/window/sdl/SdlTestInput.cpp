@@ -155,6 +155,16 @@ std::vector<std::string> SdlTestInput::ScreenshotsAfter(int64_t frame) const {
     return files;
 }
 
+int64_t SdlTestInput::NextDrawnStepFrom(int64_t frame) const {
+    int64_t next = 0;
+    for (const Step& step : steps_) {
+        const bool drawn = step.kind == Step::Kind::Screenshot || step.kind == Step::Kind::Quit;
+        if (drawn && step.frame >= frame && step.frame > 0 && (next == 0 || step.frame < next))
+            next = step.frame;
+    }
+    return next;
+}
+
 bool SdlTestInput::QuitsAfter(int64_t frame) const {
     for (const Step& step : steps_) {
         if (step.frame == frame && step.kind == Step::Kind::Quit) return true;
