@@ -39,7 +39,8 @@ void GlEffectsPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache
     gl.enableVertexAttribArray(1);
     gl.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, u)));
     gl.enableVertexAttribArray(2);
-    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), BufferOffset(offsetof(Vertex, color)));
+    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                           BufferOffset(offsetof(Vertex, color)));
     gl.bindVertexArray(0);
 }
 
@@ -52,13 +53,14 @@ bool GlEffectsPass::Complete(std::string& error) {
 void GlEffectsPass::AddQuad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, float style) {
     const Corner* order[6] = {&a, &b, &c, &a, &c, &d};
     for (const Corner* k : order) {
-        vertices_.push_back({k->position.x,
-                             k->position.y,
-                             k->position.z,
-                             k->u,
-                             k->v,
-                             style,
-                             {ColorByte(k->color.r), ColorByte(k->color.g), ColorByte(k->color.b), ColorByte(k->color.a)}});
+        vertices_.push_back(
+            {k->position.x,
+             k->position.y,
+             k->position.z,
+             k->u,
+             k->v,
+             style,
+             {ColorByte(k->color.r), ColorByte(k->color.g), ColorByte(k->color.b), ColorByte(k->color.a)}});
     }
 }
 

@@ -92,7 +92,8 @@ bool ReadFile(std::string_view file, std::string_view& key, uint32_t& format, st
     ProgramFileReader r{body};
     std::string_view magic;
     uint32_t version = 0, keySize = 0, size = 0;
-    if (!r.Bytes(sizeof(kProgramFileMagic), magic) || std::memcmp(magic.data(), kProgramFileMagic, sizeof(kProgramFileMagic)) != 0)
+    if (!r.Bytes(sizeof(kProgramFileMagic), magic) ||
+        std::memcmp(magic.data(), kProgramFileMagic, sizeof(kProgramFileMagic)) != 0)
         return false;
     if (!r.U32(version) || version != kFileVersion) return false;
     if (!r.U32(keySize) || !r.Bytes(keySize, key)) return false;

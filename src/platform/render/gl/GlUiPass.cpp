@@ -28,7 +28,8 @@ void GlUiPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* cac
     gl.enableVertexAttribArray(1);
     gl.vertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, shape)));
     gl.enableVertexAttribArray(2);
-    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), BufferOffset(offsetof(Vertex, color)));
+    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                           BufferOffset(offsetof(Vertex, color)));
     gl.bindVertexArray(0);
 }
 
@@ -58,7 +59,8 @@ void GlUiPass::AddRect(const UiRectDraw& r) {
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     const float cx = r.x + hw, cy = r.y + hh;
     const float radius = Clamp(r.cornerRadius, 0.0f, std::min(hw, hh));
-    const uint8_t color[4] = {ColorByte(r.color.r), ColorByte(r.color.g), ColorByte(r.color.b), ColorByte(r.color.a)};
+    const uint8_t color[4] = {ColorByte(r.color.r), ColorByte(r.color.g), ColorByte(r.color.b),
+                              ColorByte(r.color.a)};
     // One pixel of margin so the anti-aliased edge is not cut off.
     const float ex = hw + 1.0f, ey = hh + 1.0f;
     const float corners[6][2] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, -ey}, {ex, ey}, {-ex, ey}};
