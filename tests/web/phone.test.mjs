@@ -251,8 +251,10 @@ test('sound starts with the first touch and runs the game\'s mixer', async () =>
 
 test('progress written in one page load is there after a reload and after the browser is reopened', async () => {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'ff-profile-'));
+  // A browser of its own: left open by a failed check, it would keep the test run alive.
+  let context;
   try {
-    let context = await launchProfile(profile);
+    context = await launchProfile(profile);
     let { page } = await openGame(context, url, '?scene=SimpleScene&fps=60&cheats');
     // The shop's money, as the result window stores it (a real key of the game's saves).
     await page.keyboard.press('F');
@@ -267,8 +269,8 @@ test('progress written in one page load is there after a reload and after the br
     context = await launchProfile(profile);
     ({ page } = await openGame(context, url, '?scene=SimpleScene&fps=60'));
     assert.equal((await dump(page)).store.Money, written.store.Money, 'kept across closing the browser');
-    await context.close();
   } finally {
+    await context?.close();
     rmSync(profile, { recursive: true, force: true });
   }
 });
