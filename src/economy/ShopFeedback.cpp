@@ -8,6 +8,7 @@
 #include "platform/core/MathHelpers.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/World.hpp"
+#include "platform/sequence/CleanUp.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -52,14 +53,18 @@ void ShopFeedback::OnUpgrade(UpradableValue value, ShopEvent outcome) {
 }
 
 void ShopFeedback::Settle() {
-    if (!IsSequenceRunning(refusing_)) return;
-    StopSequence(refusing_);
+    if (IsSequenceRunning(refusing_)) StopSequence(refusing_);  // its clean-up puts things back
+}
+
+void ShopFeedback::Restore() {
     if (button_) button_->position = buttonPosition_;
     if (price_) price_->color = priceColor_;
     if (moneyLabel) moneyLabel->color = moneyColor_;
 }
 
 Sequence ShopFeedback::Refuse() {
+    // Also when the shake is cut short (the shop switched off, a new refusal).
+    const CleanUp restore([this] { Restore(); });
     for (float t = 0.0f; t < shakeTime; t += GetTime().RealFrameTime()) {
         const float left = 1.0f - t / shakeTime;  // dies away
         if (button_) {
@@ -70,9 +75,6 @@ Sequence ShopFeedback::Refuse() {
         if (moneyLabel) moneyLabel->color = Lerp(flashColor, moneyColor_, 1.0f - left);
         co_await NextFrame();
     }
-    if (button_) button_->position = buttonPosition_;
-    if (price_) price_->color = priceColor_;
-    if (moneyLabel) moneyLabel->color = moneyColor_;
 }
 
 }  // namespace ff

@@ -37,8 +37,9 @@ class ShopFeedback : public Component {
 
   private:
     void OnUpgrade(UpradableValue value, ShopEvent outcome);
-    // Puts the shaken button and the flashed labels back as they were.
+    // Ends a shake that runs; the button and the labels go back as they were.
     void Settle();
+    void Restore();
     Sequence Refuse();
 
     Connection upgradeConnection;

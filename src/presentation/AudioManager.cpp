@@ -18,7 +18,18 @@ void AudioManager::Describe(TypeBuilder<AudioManager>& type) {
 }
 FF_REGISTER_COMPONENT(AudioManager)
 
+namespace {
+struct WorldAudioManager {
+    Ref<AudioManager> manager;
+};
+}  // namespace
+
+Ref<AudioManager>& AudioManager::instance(World& world) {
+    return world.Locals().Get<WorldAudioManager>().manager;
+}
+
 void AudioManager::WhenCreated() {
+    Ref<AudioManager>& instance = AudioManager::instance(GetWorld());
     if (instance && instance.Get() != this) {
         GetWorld().Destroy(GetObject());
         return;

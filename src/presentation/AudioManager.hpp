@@ -1,9 +1,9 @@
 #pragma once
-// The one audio manager of the run: owns every sound, one channel each, found
-// by name. The first one created survives scene loads; a later one removes
-// itself. Reach it through `instance`, which is empty when none lives. It
-// plays the hit sound each damaging hit picks (HealthComponent's
-// HitSoundHandler).
+// The one audio manager of a world: owns every sound, one channel each, found
+// by name. The first one created in a world survives scene loads; a later one
+// in the same world removes itself. Reach it through `instance(world)`, which
+// is empty when none lives there. It plays the hit sound each damaging hit
+// picks (HealthComponent's HitSoundHandler).
 
 #include <optional>
 #include <string_view>
@@ -20,7 +20,9 @@ class AudioManager : public Component {
   public:
     static void Describe(TypeBuilder<AudioManager>& type);
 
-    static inline Ref<AudioManager> instance;
+    // The world's manager; each world has its own, so two worlds in one
+    // process never play through or remove each other's.
+    static Ref<AudioManager>& instance(World& world);
 
     std::vector<Sound> sounds;  // the first record of a name wins
     float volume = 1.0f;        // master

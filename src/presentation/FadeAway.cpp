@@ -2,6 +2,7 @@
 
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/scene/SceneObject.hpp"
+#include "platform/sequence/CleanUp.hpp"
 #include "platform/time/Time.hpp"
 #include "platform/ui/Widgets.hpp"
 
@@ -44,14 +45,17 @@ void FadeAway::Begin() {
 }
 
 Sequence FadeAway::Fade() {
+    // Its opacities go back however the fade ends (also cut short by a switch
+    // off), so showing it again shows it whole.
+    const CleanUp whole([this] {
+        SetOpacity(images_, imageOpacity_, 1.0f);
+        SetOpacity(labels_, labelOpacity_, 1.0f);
+    });
     for (float t = 0.0f; t < time; t += GetTime().RealFrameTime()) {
         SetOpacity(images_, imageOpacity_, 1.0f - t / time);
         SetOpacity(labels_, labelOpacity_, 1.0f - t / time);
         co_await NextFrame();
     }
-    // Switched off with its opacities back, so showing it again shows it whole.
-    SetOpacity(images_, imageOpacity_, 1.0f);
-    SetOpacity(labels_, labelOpacity_, 1.0f);
     GetObject().SetActive(false);
 }
 

@@ -72,9 +72,11 @@ GameRun RecordScript(const TempFolder& dir, const std::string& recording) {
 
 TEST(RecordReplay, AWindowSessionReplaysHeadlessAndInTheWindowWithEveryCheckpointMatching) {
     TempFolder dir;
-    // Real-time frames, as a player's: whatever the machine makes of them is
-    // recorded. F11 makes the window fullscreen (the offscreen display's size):
-    // the replay's window must follow.
+    // Test input steps the game at a fixed 1/fps s per frame, and the replay
+    // window under test input plays one recorded frame per drawn frame, so
+    // frame 30 is the same moment in both however loaded the machine is.
+    // F11 makes the window fullscreen (the offscreen display's size): the
+    // replay's window must follow.
     dir.Write("play.json", R"([
         {"frame": 10, "key": "down", "name": "F11"},
         {"frame": 11, "key": "up", "name": "F11"},
@@ -102,22 +104,24 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessAndInTheWindowWithEveryCheckpoin
     EXPECT_GE(checkpoints, 4) << headless.out;  // three seconds and the end
     EXPECT_NE(headless.out.find("window session of scene Fight"), std::string::npos) << headless.out;
 
-    // In the window, with the caption hidden, frame 30 looks exactly as it did
-    // (3.3 s of frames of at most 0.1 s each reach it, however slow the machine).
-    // At eight times the speed several frames are played per drawing, as on a
-    // slow machine: the drawing still stops at frame 30 for the screenshot.
+    // In the window, with the caption hidden, frame 30 looks exactly as it did.
+    // At eight times the speed the pacer has two frames or more due in every
+    // loop, as on a loaded machine: each frame's steps are still met.
     dir.Write("watch.json", R"([
         {"frame": 1, "key": "down", "name": "H"},
         {"frame": 30, "screenshot": ")" +
-                                dir / "replayed.png" + R"("}
+                                dir / "replayed.png" + R"("},
+        {"frame": 31, "screenshot": ")" +
+                                dir / "replayed31.png" + R"("}
     ])");
     env.back() = {"FF_TEST_INPUT", dir / "watch.json"};
-    const GameRun windowed = RunGame({"--replay", recording, "--dump", dir / "windowed.json", "--mute",
-                                      "--render-scale", "1", "--speed", "8"},
+    const GameRun windowed = RunGame({"--replay", recording, "--speed", "8", "--dump", dir / "windowed.json",
+                                      "--mute", "--render-scale", "1"},
                                      env);
     EXPECT_EQ(windowed.exitCode, 0) << windowed.out << windowed.err;
     EXPECT_EQ(MatchedCheckpoints(windowed), checkpoints) << windowed.out;
     ASSERT_TRUE(fs::exists(dir / "replayed.png"));
+    ASSERT_TRUE(fs::exists(dir / "replayed31.png"));
     int width = 0, height = 0, channels = 0;
     ASSERT_TRUE(stbi_info((dir / "played.png").c_str(), &width, &height, &channels));
     EXPECT_NE(width, 540) << "fullscreen did not resize the played window";

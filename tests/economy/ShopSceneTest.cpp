@@ -124,6 +124,22 @@ TEST(ShopScene, PricesOutOfReachLookItAndARefusedTapAnswers) {
     EXPECT_EQ(force->position, rest);
     EXPECT_EQ(label("ShopMoney")->color, moneyColor);
     EXPECT_NE(label("ForcePrice")->color, Rgba::White());
+
+    // Switched off in the middle of a shake, everything is put back at once.
+    const Rgba priceColor = label("ForcePrice")->color;
+    TextLabel* money = label("ShopMoney");
+    TextLabel* price = label("ForcePrice");
+    ShopFeedback* feedback = world->FindFirst<ShopFeedback>();
+    world.PointerDown(850, 905);
+    world.Step(kFrame);
+    world.PointerUp(850, 905);
+    world.Steps(3, kFrame);
+    ASSERT_EQ(feedback->RefusalCount(), 2);
+    ASSERT_NE(force->position, rest);
+    feedback->GetObject().SetActive(false);
+    EXPECT_EQ(force->position, rest);
+    EXPECT_EQ(money->color, moneyColor);
+    EXPECT_EQ(price->color, priceColor);
 }
 
 }  // namespace

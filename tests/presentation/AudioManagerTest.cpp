@@ -40,7 +40,7 @@ TEST(AudioManager, EachSoundGetsOneChannelAndIsFoundByItsFirstName) {
                                  MakeSound(world, "Loop", "Click", 1.0f, 0.0f, true)};
     AudioManager& manager =
         *world->Attach(MakeManager(world.GetWorld(), sounds, 0.8f)).GetComponent<AudioManager>();
-    ASSERT_EQ(AudioManager::instance.Get(), &manager);
+    ASSERT_EQ(AudioManager::instance(world.GetWorld()).Get(), &manager);
     const AudioChannel& first = *manager.Sounds()[0].source;
     EXPECT_FLOAT_EQ(first.Volume(), 0.4f);  // master × own
     EXPECT_TRUE(manager.Sounds()[2].source->Loop());
@@ -84,20 +84,20 @@ TEST(AudioManager, TheFirstManagerOutlivesLoadsAndALaterOneRemovesItself) {
         });
     }
     ASSERT_TRUE(world.LoadScene("One"));
-    AudioManager* first = AudioManager::instance.Get();
+    AudioManager* first = AudioManager::instance(world.GetWorld()).Get();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(world.LoadScene("Two"));
     world.Step(kFrame);
-    EXPECT_EQ(AudioManager::instance.Get(), first);
+    EXPECT_EQ(AudioManager::instance(world.GetWorld()).Get(), first);
     EXPECT_NE(world->FindObject("AudioOne"), nullptr);
     EXPECT_EQ(world->FindObject("AudioTwo"), nullptr);
     first->Play("Hit1");
     EXPECT_EQ(world.Audio().Calls().back(), "play Hit1");
 }
 
-class FistSoundTest : public ::testing::Test {
-  protected:
-    FistSoundTest() {
+// A world with an audio manager and one fist that sounds clashes.
+struct FistRig {
+    FistRig() {
         world->GetPhysics().SetGravity(Vec3::Zero());
         world->Attach(MakeManager(world.GetWorld(), {MakeSound(world, "Hands1", "Hands1")}));
         fist = &MakeSphere("RightHand", {0, 0, 0}, true);
@@ -134,6 +134,8 @@ class FistSoundTest : public ::testing::Test {
     SceneObject* fist = nullptr;
 };
 
+class FistSoundTest : public ::testing::Test, public FistRig {};
+
 TEST_F(FistSoundTest, AClashWithAHandSoundsOnceUntilThePauseHasPassed) {
     Bump("Wall");
     EXPECT_EQ(Clashes(), 0);
@@ -151,6 +153,21 @@ TEST_F(FistSoundTest, AClashWithAHandSoundsOnceUntilThePauseHasPassed) {
     world.Step(0.02f);
     Bump("LeftHand");
     EXPECT_EQ(Clashes(), 2);
+}
+
+TEST(AudioManager, TwoWorldsSideBySideKeepTheirOwnManagerAndTheirOwnClashPause) {
+    FistRig a;
+    FistRig b;
+    AudioManager* managerA = AudioManager::instance(a.world.GetWorld()).Get();
+    AudioManager* managerB = AudioManager::instance(b.world.GetWorld()).Get();
+    ASSERT_NE(managerA, nullptr);
+    ASSERT_NE(managerB, nullptr);  // b's is the first of its world, so it stays
+    EXPECT_NE(managerA, managerB);
+
+    a.Bump("LeftHand");
+    b.Bump("LeftHand");  // inside a's pause, but b's fists have their own
+    EXPECT_EQ(a.Clashes(), 1);
+    EXPECT_EQ(b.Clashes(), 1);
 }
 
 }  // namespace

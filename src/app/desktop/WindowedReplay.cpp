@@ -167,10 +167,10 @@ class WindowedReplay {
             ++due;
         if (options_.untilFrame > 0 && first <= options_.untilFrame)
             due = std::min(due, options_.untilFrame - first + 1);
-        // A slow machine plays several frames per drawing: never past a test's screenshot or quit.
-        if (testInput_)
-            if (const int64_t stop = testInput_->NextDrawnStepFrom(first); stop > 0)
-                due = std::min(due, stop - first + 1);
+        // Under test input each frame is played and drawn on its own, so its
+        // steps (events, screenshots, the quit) are met on a slow machine too,
+        // where the pacer would hand out several frames at once.
+        if (testInput_) due = std::min<int64_t>(due, 1);
         for (int64_t i = 0; i < due; ++i) {
             const bool last = i + 1 == due;
             world.SetRenderer(last ? worldRenderer_.get() : nullptr);

@@ -21,6 +21,7 @@
 #include "platform/scene/SceneCatalog.hpp"
 #include "platform/scene/SceneObject.hpp"
 #include "platform/scene/Template.hpp"
+#include "platform/scene/WorldLocals.hpp"
 #include "platform/signal/Signal.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/time/Time.hpp"
@@ -115,6 +116,8 @@ class World {
     void SetCheatsEnabled(bool enabled) { cheatsEnabled_ = enabled; }
     // Told about every frame (null: nobody); not owned.
     void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
+    // What game classes share within this world only (see WorldLocals).
+    WorldLocals& Locals() { return locals_; }
 
     // --- Objects -------------------------------------------------------------
     // A new root object (or child of `parent`) in the live scene.
@@ -208,6 +211,7 @@ class World {
     static constexpr size_t kRoomForObjects = 128;
 
     WorldServices services_;
+    WorldLocals locals_;  // before the objects, so it outlives their clean-up
     Time time_;
     std::unique_ptr<SequenceScheduler> sequences_;
     std::unique_ptr<Random> random_;

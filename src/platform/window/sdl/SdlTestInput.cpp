@@ -3,13 +3,14 @@
 #include <SDL.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/data/AssetDatabase.hpp"
+#include "platform/data/Json.hpp"
 
 namespace ff {
 
 namespace {
-
-using Json = nlohmann::json;
 
 bool ReadStep(const Json& j, SdlTestInput::Step& step, std::string& why) {
     using Kind = SdlTestInput::Step::Kind;
@@ -107,8 +108,11 @@ std::unique_ptr<SdlTestInput> SdlTestInput::Load(const std::string& path, std::s
         error = path + ": cannot read the test input";
         return nullptr;
     }
-    const Json document = Json::parse(in, nullptr, false);
-    if (document.is_discarded() || !document.is_array()) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json document;  // parsed as the loader parses, with its nesting bound
+    if (!ParseJsonText(text.str(), path, document, error)) return nullptr;
+    if (!document.is_array()) {
         error = path + ": expected a JSON list of steps";
         return nullptr;
     }
@@ -153,16 +157,6 @@ std::vector<std::string> SdlTestInput::ScreenshotsAfter(int64_t frame) const {
         if (step.frame == frame && step.kind == Step::Kind::Screenshot) files.push_back(step.file);
     }
     return files;
-}
-
-int64_t SdlTestInput::NextDrawnStepFrom(int64_t frame) const {
-    int64_t next = 0;
-    for (const Step& step : steps_) {
-        const bool drawn = step.kind == Step::Kind::Screenshot || step.kind == Step::Kind::Quit;
-        if (drawn && step.frame >= frame && step.frame > 0 && (next == 0 || step.frame < next))
-            next = step.frame;
-    }
-    return next;
 }
 
 bool SdlTestInput::QuitsAfter(int64_t frame) const {

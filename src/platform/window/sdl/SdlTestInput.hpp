@@ -46,10 +46,6 @@ class SdlTestInput {
     // Screenshot files due after `frame` is drawn.
     std::vector<std::string> ScreenshotsAfter(int64_t frame) const;
     bool QuitsAfter(int64_t frame) const;
-    // The first frame from `frame` on after which a screenshot or a quit is
-    // due, or 0: a loop that plays several frames per drawing stops there, so
-    // the step is never passed over.
-    int64_t NextDrawnStepFrom(int64_t frame) const;
 
     const std::vector<Step>& Steps() const { return steps_; }
 
