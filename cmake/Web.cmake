@@ -49,6 +49,8 @@ add_library(ff_web_bullet STATIC
 target_include_directories(ff_web_bullet SYSTEM PUBLIC "${FF_BULLET_SOURCE}/src")
 # Bullet's own code is not held to our warnings.
 target_compile_options(ff_web_bullet PRIVATE -w)
+# Its units are whole libraries already, not to be merged further.
+set_target_properties(ff_web_bullet PROPERTIES UNITY_BUILD OFF)
 add_library(PkgConfig::BULLET INTERFACE IMPORTED)
 set_target_properties(PkgConfig::BULLET PROPERTIES INTERFACE_LINK_LIBRARIES ff_web_bullet)
 

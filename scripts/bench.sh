@@ -83,9 +83,6 @@ echo "== simulator and physics"
 # allocations_in_worst_fight_frame, each program pinned to the bench core.
 scripts/bench-sim.sh "$bin" "$core"
 
-echo "== browser build"
-if [[ -x scripts/bench-web.sh ]]; then
-  scripts/bench-web.sh
-else
-  echo "(scripts/bench-web.sh is not there yet)"
-fi
+echo "== browser build: web_transfer_bytes, web_page_ready_over_bare_webgl2, web_frame_cpu_ms"
+# Builds the page and measures it in headless Chromium (tests/web/bench.mjs).
+scripts/bench-web.sh

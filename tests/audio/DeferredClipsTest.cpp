@@ -88,6 +88,9 @@ TEST_F(DeferredClipsTest, AChannelGivesItsClipToTheOutputOnlyOnceMadeAndPlaysItT
 }
 
 TEST_F(DeferredClipsTest, AMakingThreadMakesClipsAsTheyComeBesideAPlayThatNeedsOneNow) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build runs on one thread: the page makes its clips as they are needed";
+#endif
     std::atomic<bool> stop{false};
     std::thread maker([&] {
         while (!stop.load()) {

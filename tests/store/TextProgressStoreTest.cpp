@@ -101,9 +101,15 @@ TEST(TextProgressStore, ARefusedWriteIsLoggedAndTheValueKeptForThisRun) {
     MemoryTextStorage storage;
     RecordingLog log;
     auto store = TextProgressStore::Open(storage, kName, log);
+    store->SetInt("Money", 1);
+    EXPECT_FALSE(store->WritesRefused());
     storage.SetFailing(true);
     store->SetInt("Money", 9);
     EXPECT_EQ(store->GetInt("Money"), 9);
+    EXPECT_TRUE(store->WritesRefused());
+    storage.SetFailing(false);
+    store->SetInt("Money", 10);
+    EXPECT_TRUE(store->WritesRefused()) << "a refusal is remembered: the player was told once for the run";
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text, "Cannot save progress key \"Money\" (the storage refused the write)");
 }

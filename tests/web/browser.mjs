@@ -69,21 +69,33 @@ export async function waitForFirstFrame(page) {
 export const status = (page) => page.evaluate(() => window.fistfight.status());
 export const dump = (page) => page.evaluate(() => window.fistfight.dump());
 
-// Waits until the game has drawn `frames` more frames (game frames, not time).
+// Waits until the page has drawn `count` more frames (drawn frames, paused
+// ones too, not time).
 export async function frames(page, count) {
-  const target = (await status(page)).frame + count;
-  await page.waitForFunction((t) => window.fistfight.status().frame >= t, target, { timeout: 120000, polling: 'raf' });
+  const target = (await status(page)).drawnFrames + count;
+  await page.waitForFunction((t) => window.fistfight.status().drawnFrames >= t, target,
+    { timeout: 120000, polling: 'raf' });
 }
 
-// Waits, frame by frame, until `predicate(dump)` holds; at most `maxFrames` frames.
+// Waits, frame by frame, until `predicate(dump)` holds; at most `maxFrames` drawn frames.
 export async function untilDump(page, predicate, maxFrames) {
-  const start = (await status(page)).frame;
+  const start = (await status(page)).drawnFrames;
   for (;;) {
     const d = await dump(page);
     if (predicate(d)) return d;
-    if (d.frame - start > maxFrames) return null;
+    if ((await status(page)).drawnFrames - start > maxFrames) return null;
     await frames(page, 3);
   }
+}
+
+// Makes the page hidden (true) or visible, as a phone does when the player
+// switches apps, and tells it.
+export function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 // Touch points in CSS pixels: [{x, y, id}], sent as one touch event.

@@ -8,10 +8,10 @@ import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { decodePng, colourCount } from './png.mjs';
+import { decodePng, colourCount, pixelsNear } from './png.mjs';
 import {
-  dump, frames, healths, launchBrowser, launchProfile, openGame, phone, repository, serveSite, status,
-  touch, untilDump, waitForFirstFrame,
+  dump, frames, healths, launchBrowser, launchProfile, openGame, phone, repository, serveSite, setHidden,
+  status, touch, untilDump, waitForFirstFrame,
 } from './browser.mjs';
 
 const shots = process.env.FF_WEB_SHOTS || path.join(repository, 'build', 'web-shots');
@@ -138,17 +138,24 @@ test('touches neither scroll, zoom nor select on the page', async () => {
   await context.close();
 });
 
-test('a hidden page stops game time and a shown one goes on from there', async () => {
+// An active object of the dump whose path ends with `suffix`.
+function activeObject(d, suffix) {
+  return d.objects.find((o) => o.active && o.path.endsWith(suffix));
+}
+
+const pauseScreenShown = (d) => Boolean(activeObject(d, '/PauseScreen'));
+
+test('a hidden page pauses the fight; shown again, the pause screen waits and its resume goes on', async () => {
   const context = await phoneContext();
   const { page } = await openGame(context, url, '?scene=Fight&fps=60');
+  // A touch first, so the sound runs and its suspension can be seen.
+  await tap(page, press);
+  await page.waitForFunction(() => window.fistfightAudio.context.state === 'running', null, { timeout: 30000 });
   await frames(page, 10);
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
+  await setHidden(page, true);
   const hidden = await status(page);
+  assert.equal(hidden.paused, true);
+  assert.equal(hidden.hidden, true);
   // Animation frames keep coming here (headless), so a stopped clock is the game's doing.
   await page.evaluate(() => new Promise((done) => {
     let left = 30;
@@ -156,15 +163,71 @@ test('a hidden page stops game time and a shown one goes on from there', async (
     requestAnimationFrame(step);
   }));
   const later = await status(page);
-  assert.equal(later.paused, true);
   assert.equal(later.time, hidden.time, 'game time stands still while hidden');
-  assert.equal(later.frame, hidden.frame);
-  await setHidden(false);
+  assert.equal(later.drawnFrames, hidden.drawnFrames, 'nothing is drawn while hidden');
+  assert.notEqual(await page.evaluate(() => window.fistfightAudio.context.state), 'running', 'silent while hidden');
+
+  await setHidden(page, false);
   await frames(page, 10);
-  const shown = await status(page);
-  assert.equal(shown.paused, false);
-  assert.ok(Math.abs(shown.time - hidden.time - (shown.frame - hidden.frame) / 60) < 1e-4,
-    'time goes on a frame\'s step at a time, the hidden time not counted');
+  const shown = await dump(page);
+  assert.ok(pauseScreenShown(shown), 'the pause screen is on screen after the return');
+  assert.equal((await status(page)).time, hidden.time, 'still paused: the player has not resumed');
+  const shot = await screenshot(page, 'pause-screen-after-return.png');
+  assert.ok(colourCount(shot) > 40);
+
+  await tap(page, onScreen(shown, activeObject(shown, '/PausePanel/Resume').path));
+  assert.ok(await untilDump(page, (d) => !pauseScreenShown(d), 20), 'resume closes the pause screen');
+  const resumed = await status(page);
+  assert.equal(resumed.paused, false);
+  await frames(page, 30);
+  const goneOn = await status(page);
+  assert.ok(Math.abs(goneOn.time - resumed.time - (goneOn.frame - resumed.frame) / 60) < 1e-4,
+    'the fight goes on a frame\'s step at a time, the hidden time not counted');
+  assert.ok(goneOn.frame - resumed.frame >= 30);
+  await context.close();
+});
+
+test('the pause button opens the pause screen, whose sound settings reach Web Audio and survive a reload', async () => {
+  const context = await phoneContext();
+  let { page } = await openGame(context, url, '?scene=Fight&fps=60');
+  const playing = await dump(page);
+  assert.equal((await status(page)).masterVolume, 1, 'full volume with no settings saved');
+  // The button hangs from its top edge, where its position is: the tap goes a little lower.
+  const button = onScreen(playing, activeObject(playing, '/Pause/PauseButton').path);
+  await tap(page, { x: button.x, y: button.y + 15 });
+  const paused = await untilDump(page, pauseScreenShown, 20);
+  assert.ok(paused, 'the pause button shows the pause screen');
+  // The middle of the volume slider, then sound off.
+  await tap(page, onScreen(paused, activeObject(paused, '/PausePanel/Volume').path));
+  const halfway = await untilDump(page, (d) => d.store.SoundVolume !== undefined, 20);
+  assert.ok(halfway, 'the slider saved the volume');
+  const volume = halfway.store.SoundVolume;
+  assert.ok(volume >= 45 && volume <= 55, `the middle of the slider is about half volume (${volume})`);
+  assert.equal((await status(page)).masterVolume, volume / 100, 'the mixer playing into Web Audio has it');
+  await tap(page, onScreen(halfway, activeObject(halfway, '/PausePanel/Sound').path));
+  assert.ok(await untilDump(page, (d) => d.store.SoundMuted === 1, 20), 'sound off is saved');
+  assert.equal((await status(page)).masterVolume, 0);
+  await screenshot(page, 'pause-screen-settings.png');
+
+  await page.reload();
+  await waitForFirstFrame(page);
+  const reloaded = await dump(page);
+  assert.equal(reloaded.store.SoundVolume, volume);
+  assert.equal(reloaded.store.SoundMuted, 1);
+  assert.equal((await status(page)).masterVolume, 0, 'the saved settings apply at start');
+  // Escape is the back key: it pauses; the pause screen shows the saved settings; Escape again ends the game.
+  await page.keyboard.press('Escape');
+  const again = await untilDump(page, pauseScreenShown, 20);
+  assert.ok(again, 'Escape pauses');
+  const label = (d, suffix) => activeObject(d, suffix).components.find((c) => c.type === 'TextLabel').fields.text;
+  assert.equal(label(again, '/SoundLabel'), 'SOUND: OFF');
+  assert.equal(label(again, '/VolumeLabel'), `VOLUME ${volume}%`);
+  await tap(page, onScreen(again, activeObject(again, '/PausePanel/Sound').path));
+  assert.ok(await untilDump(page, (d) => d.store.SoundMuted === 0, 20));
+  assert.equal((await status(page)).masterVolume, volume / 100, 'sound on again at the saved volume');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#failure', { state: 'visible', timeout: 60000 });
+  assert.match(await page.textContent('#failure'), /The game has ended\. Reload the page to play again\./);
   await context.close();
 });
 
@@ -188,9 +251,11 @@ test('sound starts with the first touch and runs the game\'s mixer', async () =>
 
 test('progress written in one page load is there after a reload and after the browser is reopened', async () => {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'ff-profile-'));
+  // A browser of its own: left open by a failed check, it would keep the test run alive.
+  let context;
   try {
-    let context = await launchProfile(profile);
-    let { page } = await openGame(context, url, '?scene=SimpleScene&fps=60');
+    context = await launchProfile(profile);
+    let { page } = await openGame(context, url, '?scene=SimpleScene&fps=60&cheats');
     // The shop's money, as the result window stores it (a real key of the game's saves).
     await page.keyboard.press('F');
     const written = await untilDump(page, (d) => d.store.Money > 0, 60);
@@ -204,8 +269,8 @@ test('progress written in one page load is there after a reload and after the br
     context = await launchProfile(profile);
     ({ page } = await openGame(context, url, '?scene=SimpleScene&fps=60'));
     assert.equal((await dump(page)).store.Money, written.store.Money, 'kept across closing the browser');
-    await context.close();
   } finally {
+    await context?.close();
     rmSync(profile, { recursive: true, force: true });
   }
 });
@@ -226,6 +291,47 @@ test('damaged saved progress is set aside with a clear message and play starts a
   assert.equal(aside.length, 1);
   assert.equal(await page.evaluate((k) => localStorage.getItem(k), aside[0]), damaged, 'kept as it was found');
   await context.close();
+});
+
+// The save note's text colour, along the bottom of the screen.
+const noteColour = [255, 219, 89];
+const noteRows = { top: 0.9, bottom: 1 };
+
+test('a browser that will not keep the saves says so along the bottom and in the console', async () => {
+  const cases = [
+    // Site data switched off: every write throws from the start.
+    { name: 'no-site-data', refuseFromStart: true, reason: /this browser keeps no site data/ },
+    // Storage full: the progress write is refused once the game plays.
+    { name: 'write-refused', refuseFromStart: false, reason: /the browser refused to store it/ },
+  ];
+  for (const c of cases) {
+    const context = await phoneContext();
+    await context.addInitScript((fromStart) => {
+      window.refuseSaves = fromStart;
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (window.refuseSaves) throw new DOMException('full', 'QuotaExceededError');
+        return setItem.call(this, key, value);
+      };
+    }, c.refuseFromStart);
+    const { page, messages } = await openGame(context, url, '?scene=SimpleScene&fps=60&cheats');
+    const before = await screenshot(page, `saves-${c.name}-before.png`);
+    if (!c.refuseFromStart) {
+      assert.equal((await status(page)).saving, true, `${c.name}: saving until a write is refused`);
+      assert.equal(pixelsNear(before, noteColour, noteRows), 0, `${c.name}: no note while saving`);
+      await page.evaluate(() => { window.refuseSaves = true; });
+      await page.keyboard.press('F');  // the money cheat writes progress
+      assert.ok(await untilDump(page, (d) => d.store.Money > 0, 60), `${c.name}: the money is kept for this run`);
+    }
+    await frames(page, 3);
+    assert.equal((await status(page)).saving, false, c.name);
+    const shot = await screenshot(page, `saves-${c.name}.png`);
+    assert.ok(pixelsNear(shot, noteColour, noteRows) > 200, `${c.name}: the note is drawn along the bottom`);
+    const logged = messages.filter((m) => m.startsWith('error:') && /Progress will not be saved this time/.test(m));
+    assert.equal(logged.length, 1, `${c.name}: the console says so once: ${messages.join(' | ')}`);
+    assert.match(logged[0], c.reason);
+    await context.close();
+  }
 });
 
 test('query options: scene, mute, reset-progress, and a clear failure for a bad one', async () => {

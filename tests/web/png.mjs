@@ -55,3 +55,18 @@ export function colourCount(png) {
   }
   return seen.size;
 }
+
+// How many pixels of the rows from `top` to `bottom` (fractions of the
+// height) are within `tolerance` of `rgb` in every channel.
+export function pixelsNear(png, rgb, { top = 0, bottom = 1, tolerance = 24 } = {}) {
+  let count = 0;
+  const first = Math.floor(top * png.height);
+  const last = Math.min(png.height, Math.ceil(bottom * png.height));
+  for (let y = first; y < last; ++y) {
+    for (let x = 0; x < png.width; ++x) {
+      const at = (y * png.width + x) * png.channels;
+      if (rgb.every((v, c) => Math.abs(png.pixels[at + c] - v) <= tolerance)) ++count;
+    }
+  }
+  return count;
+}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/windowed/SaveNotice.hpp"
 #include "platform/analytics/file/JsonLinesAnalytics.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/audio/sdl/SdlAudio.hpp"
@@ -20,9 +21,6 @@ std::string DataFolder(const AppOptions& options) {
     return options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
 }
 
-// What the player is told when this run saves nothing (the log says more).
-constexpr const char* kNotSaved = "Progress will not be saved this time:\n";
-
 std::unique_ptr<ProgressStore> OpenStore(const std::string& folder, Log& log, std::string& notice) {
     if (!folder.empty()) {
         if (auto store = SqliteProgressStore::Open(InFolder(folder, "progress.db"), log)) {
@@ -30,10 +28,10 @@ std::unique_ptr<ProgressStore> OpenStore(const std::string& folder, Log& log, st
                 case SqliteProgressStore::SaveState::Saving:
                     break;
                 case SqliteProgressStore::SaveState::FolderInUse:
-                    notice = std::string(kNotSaved) + "another copy of the game is running.";
+                    notice = std::string(kProgressNotSaved) + "another copy of the game is running.";
                     break;
                 case SqliteProgressStore::SaveState::ReadOnly:
-                    notice = std::string(kNotSaved) + "the save folder is read-only.";
+                    notice = std::string(kProgressNotSaved) + "the save folder is read-only.";
                     break;
             }
             return store;
@@ -41,7 +39,7 @@ std::unique_ptr<ProgressStore> OpenStore(const std::string& folder, Log& log, st
     }
     log.Error("Saved progress is kept in memory for this run only (no usable data folder" +
               (folder.empty() ? std::string(")") : ": \"" + folder + "\")"));
-    notice = std::string(kNotSaved) + "there is no usable save folder.";
+    notice = std::string(kProgressNotSaved) + "there is no usable save folder.";
     return std::make_unique<MemoryProgressStore>();
 }
 

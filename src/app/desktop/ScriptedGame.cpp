@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/desktop/DesktopServices.hpp"
+#include "app/shared/FailRun.hpp"
 #include "app/shared/GameScript.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/ScriptRunner.hpp"
@@ -12,11 +13,6 @@
 namespace ff {
 
 namespace {
-
-int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "fistfight: %s\n", message.c_str());
-    return code;
-}
 
 // What the script sets before its scene loads. False when it clashes with the command line.
 bool ApplyScriptSetup(const ScriptSetup& setup, const AppOptions& options, World& world, std::string& scene,
@@ -65,26 +61,26 @@ int RunScriptedGame(const AppOptions& options) {
     std::string error;
     GameScript script;
     if (!LoadGameScript(options.script, options.fps, &session.GetWorld().Scenes(), script, error))
-        return Fail(2, error);
+        return FailRun(2, error);
     std::string scene = options.scene;
-    if (!ApplyScriptSetup(script.setup, options, session.GetWorld(), scene, error)) return Fail(2, error);
+    if (!ApplyScriptSetup(script.setup, options, session.GetWorld(), scene, error)) return FailRun(2, error);
     if (!session.GetWorld().Scenes().Find(scene)) {
         session.StartScene(scene, error);
-        return Fail(2, error);
+        return FailRun(2, error);
     }
     // Destroyed before the session: the recording ends with the world's last state.
     std::unique_ptr<SessionRecording> recording =
         StartSessionRecording(session, options, "script", scene, options.dataDir, error);
-    if (!error.empty()) return Fail(1, error);
+    if (!error.empty()) return FailRun(1, error);
     if (recording) setup.recording = &recording->Recorder();
-    if (!session.StartScene(scene, error)) return Fail(1, error);
+    if (!session.StartScene(scene, error)) return FailRun(1, error);
     switch (RunGameScript(session, script, setup, error)) {
         case ScriptOutcome::Finished:
             return 0;
         case ScriptOutcome::BadScript:
-            return Fail(2, error);
+            return FailRun(2, error);
         case ScriptOutcome::Failed:
-            return Fail(1, error);
+            return FailRun(1, error);
     }
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "app/shared/WorldDump.hpp"
 #include "app/web/WebPage.hpp"
+#include "app/windowed/SaveNotice.hpp"
 #include "platform/analytics/StoredAnalyticsLog.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/audio/web/WebAudioOutput.hpp"
@@ -27,18 +28,25 @@ constexpr double kMaxRealFrame = 0.1;
 // Where the page's embedded files are (see src/app/web/CMakeLists.txt).
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kFontRoot = "/fonts";
+// Why progress is not saved: the browser refused a write, or keeps no site data at all.
+constexpr const char* kRefused = "the browser refused to store it";
+constexpr const char* kNoSiteData = "this browser keeps no site data for the page";
 
-// The store's complaints about what it found are the player's to see too.
+// The store's complaints about what it found when opened (damaged saves set
+// aside) are the player's to read too; later refused writes are the save
+// note's (see WatchSaving).
 class NoticeLog final : public Log {
   public:
     explicit NoticeLog(Log& log) : log_(log) {}
     void Write(LogLevel level, std::string_view text, std::string_view context) override {
         log_.Write(level, text, context);
-        if (level == LogLevel::Error) ShowPageNotice(std::string(text));
+        if (opening_ && level == LogLevel::Error) ShowPageNotice(std::string(text));
     }
+    void Opened() { opening_ = false; }
 
   private:
     Log& log_;
+    bool opening_ = true;
 };
 
 }  // namespace
@@ -59,20 +67,23 @@ bool WebGame::Open(std::string& error) {
     WorldServices services;
     auto log = std::make_unique<ConsoleLog>();
     if (LocalTextStorage::IsAvailable()) {
-        NoticeLog notices(*log);
-        services.store = TextProgressStore::Open(storage_, kProgressName, notices);
+        // Lives as long as the store that logs to it: the session's console log outlives both.
+        auto notices = std::make_unique<NoticeLog>(*log);
+        if (auto store = TextProgressStore::Open(storage_, kProgressName, *notices)) {
+            textStore_ = store.get();
+            services.store = std::move(store);
+        } else {
+            NotSaved(kRefused, *log);
+        }
+        notices->Opened();
+        storeLog_ = std::move(notices);
         services.analytics =
             std::make_unique<StoredAnalyticsLog>(storage_, kAnalyticsName, kAnalyticsLines, *log);
     } else {
-        log->Error("This browser keeps no site data for the page: analytics are not kept");
+        NotSaved(kNoSiteData, *log);
         services.analytics = std::make_unique<RecordingAnalytics>();
     }
-    if (!services.store) {
-        const std::string message = "Saved progress is kept in memory for this page only";
-        log->Error(message);
-        ShowPageNotice(message);
-        services.store = std::make_unique<MemoryProgressStore>();
-    }
+    if (!services.store) services.store = std::make_unique<MemoryProgressStore>();
     if (options_.app.resetProgress) {
         services.store->Clear();
         log->Info("Saved progress reset");
@@ -94,6 +105,7 @@ bool WebGame::Open(std::string& error) {
     int w = 0, h = 0;
     canvas_->DrawableSize(w, h);
     session_ = std::make_unique<GameSession>(std::move(services), ScreenSize{w, h}, kAssetRoot);
+    session_->GetWorld().SetCheatsEnabled(options_.app.cheats);
     gl_ = std::make_unique<GlRenderer>();
     GlRendererOptions rendering;
     rendering.fontDirectory = kFontRoot;
@@ -112,16 +124,35 @@ bool WebGame::Open(std::string& error) {
         error = "cannot draw: " + error;
         return false;
     }
-    SetPaused(canvas_->IsHidden());
+    if (canvas_->IsHidden()) SetHidden(true);
     return true;
 }
 
-void WebGame::SetPaused(bool paused) {
-    paused_ = paused;
-    if (audioOutput_) audioOutput_->SetPaused(paused);
+void WebGame::SetHidden(bool hidden) {
+    hidden_ = hidden;
+    if (audioOutput_) audioOutput_->SetPaused(hidden);
     // The time spent hidden is no frame's.
     lastMs_ = -1.0;
     fps_.Restart();
+    // The one pause entry point, as the desktop window's focus changes use it.
+    World& world = session_->GetWorld();
+    if (hidden) {
+        world.Pause();
+    } else {
+        world.ReturnToForeground();
+    }
+}
+
+void WebGame::WatchSaving() {
+    if (!textStore_ || !textStore_->WritesRefused()) return;
+    textStore_ = nullptr;  // told once
+    NotSaved(kRefused, session_->GetWorld().GetLog());
+}
+
+void WebGame::NotSaved(const char* reason, Log& log) {
+    saveNotice_ = std::string(kProgressNotSaved) + reason + ".";
+    log.Error("Progress will not be saved this time: " + std::string(reason) +
+              " (what changes is kept in memory for this page only)");
 }
 
 void WebGame::HandleEvents() {
@@ -136,17 +167,15 @@ void WebGame::HandleEvents() {
                 if (e.key == Key::F3) {
                     showFps_ = !showFps_;
                 } else {
-                    world.GetKeyboard().QueueDown(e.key);
+                    world.GetKeyboard().QueueDown(e.key);  // Escape too: the world's back key
                 }
                 break;
             case WindowEvent::Kind::KeyUp:
                 if (e.key != Key::F3) world.GetKeyboard().QueueUp(e.key);
                 break;
             case WindowEvent::Kind::Minimized:
-                SetPaused(true);
-                break;
             case WindowEvent::Kind::Restored:
-                SetPaused(false);
+                SetHidden(e.kind == WindowEvent::Kind::Minimized);
                 break;
             case WindowEvent::Kind::Resized:
                 world.SetScreen({e.width, e.height});
@@ -165,14 +194,18 @@ double WebGame::NextFrameSeconds(double nowMs) {
     return std::clamp(real, 0.0, kMaxRealFrame);
 }
 
-void WebGame::Frame() {
+bool WebGame::Frame() {
     HandleEvents();
-    if (paused_) return;
+    // Nothing is seen: nothing is drawn. A shown page draws paused frames too.
+    if (hidden_) return true;
     const double start = emscripten_get_now();
     const double seconds = NextFrameSeconds(start);
     World& world = session_->GetWorld();
+    WatchSaving();
     if (showFps_) DrawFpsLabel(world, fps_.Text());
+    ShowSaveNotice(world, saveNotice_);
     world.Tick(static_cast<float>(seconds));
+    ++drawnFrames_;
     if (audioOutput_) {
         audioOutput_->Advance(seconds);
     } else {
@@ -184,6 +217,7 @@ void WebGame::Frame() {
         drewFirstFrame_ = true;
         MarkFirstFrame();
     }
+    return !world.QuitRequested();
 }
 
 std::string WebGame::Status() {
@@ -194,12 +228,16 @@ std::string WebGame::Status() {
         cpu += cpuMs_[i];
     Json status = Json::object();
     status["frame"] = world.GetTime().FrameCount();
+    status["drawnFrames"] = drawnFrames_;
     status["time"] = world.GetTime().Now();
     status["realTime"] = world.GetTime().RealNow();
     status["timeScale"] = world.GetTime().TimeScale();
     status["scene"] = world.ActiveSceneName();
-    status["paused"] = paused_;
+    status["paused"] = world.IsPaused();
+    status["hidden"] = hidden_;
     status["sound"] = audioOutput_ ? "web-audio" : "silent";
+    status["masterVolume"] = mixer_->GetMixer().MasterVolume();
+    status["saving"] = saveNotice_.empty();
     status["frameCpuMs"] = frames > 0 ? cpu / frames : 0.0;
     status["screen"] = Json::array({world.GetScreen().width, world.GetScreen().height});
     return status.dump();

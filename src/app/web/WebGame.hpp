@@ -5,8 +5,13 @@
 // frame by the browser (never a blocking loop):
 // - real time between frames (long stalls capped), or exactly 1/N seconds a
 //   frame with ?fps=N;
-// - paused while the page is hidden: game time stands still, nothing is
-//   ticked or drawn and the sound is suspended, until it is shown again;
+// - the page going hidden pauses the world through its one entry point, as
+//   the desktop window losing focus does: while hidden nothing is ticked or
+//   drawn and the sound is suspended; shown again, the pause screen is there
+//   (ticked and drawn, its buttons work by touch) until the player resumes;
+// - Escape is the world's back key, as on the desktop;
+// - when the browser refuses to keep the saves, the note that progress will
+//   not be saved is drawn along the bottom, as on the desktop, and logged;
 // - F3 toggles the frames-per-second label (?show-fps starts with it).
 
 #include <memory>
@@ -25,6 +30,8 @@
 namespace ff {
 
 class MixerAudio;
+class Log;
+class TextProgressStore;
 
 class WebGame {
   public:
@@ -32,11 +39,12 @@ class WebGame {
     static std::unique_ptr<WebGame> Start(const WebOptions& options, std::string& error);
     ~WebGame();
 
-    // One animation frame.
-    void Frame();
+    // One animation frame; false when the game has ended (the pause screen's quit).
+    bool Frame();
 
-    // A short JSON status: frame, game and real time, scene, paused, sound,
-    // the mean game CPU milliseconds of the recent frames, the screen size.
+    // A short JSON status: frame, drawn page frames, game and real time,
+    // scene, paused, hidden, sound and its master volume, whether progress is
+    // saved, the mean game CPU milliseconds of the recent frames, the screen size.
     std::string Status();
     // The whole world as JSON (see app/shared/WorldDump.hpp).
     std::string Dump();
@@ -45,11 +53,17 @@ class WebGame {
     explicit WebGame(const WebOptions& options);
     bool Open(std::string& error);
     void HandleEvents();
-    void SetPaused(bool paused);
+    void SetHidden(bool hidden);
+    void WatchSaving();
+    void NotSaved(const char* reason, Log& log);
     double NextFrameSeconds(double nowMs);
 
     WebOptions options_;
     LocalTextStorage storage_;
+    // The saves' log: the console, and the page's notice while they are opened.
+    std::unique_ptr<Log> storeLog_;
+    TextProgressStore* textStore_ = nullptr;  // null when progress is kept in memory only
+    std::string saveNotice_;                  // drawn while not empty
     // Plays the world's mixer; its node runs only between frames, never inside a destructor.
     std::unique_ptr<WebAudioOutput> audioOutput_;
     MixerAudio* mixer_ = nullptr;
@@ -59,7 +73,8 @@ class WebGame {
     std::unique_ptr<GlWorldRenderer> worldRenderer_;
     std::unique_ptr<GameSession> session_;
     std::vector<WindowEvent> events_;
-    bool paused_ = false;
+    bool hidden_ = false;
+    int64_t drawnFrames_ = 0;
     bool showFps_ = false;
     bool drewFirstFrame_ = false;
     double lastMs_ = -1.0;

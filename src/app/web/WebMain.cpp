@@ -17,7 +17,12 @@ std::unique_ptr<ff::WebGame> game;
 std::string answer;  // the text the last query returned, alive until the next
 
 void Frame(void*) {
-    game->Frame();
+    if (game->Frame()) return;
+    // The pause screen's quit: a page cannot close itself, so the game ends
+    // here (its sound and context go) and the page says how to play again.
+    emscripten_cancel_main_loop();
+    game.reset();
+    ff::ShowPageEnded("The game has ended. Reload the page to play again.");
 }
 
 // clang-format off

@@ -47,7 +47,7 @@ bool ParseWebQuery(std::string_view query, WebOptions& options, std::string& err
         const std::string value = eq == std::string_view::npos ? std::string() : Decode(pair.substr(eq + 1));
         if (key == "scene") {
             arguments.insert(arguments.end(), {"--scene", value});
-        } else if (key == "mute" || key == "reset-progress" || key == "show-fps") {
+        } else if (key == "mute" || key == "reset-progress" || key == "show-fps" || key == "cheats") {
             arguments.push_back("--" + key);
         } else if (key == "fps") {
             int fps = 0;

@@ -33,6 +33,14 @@ EM_JS(void, ff_page_failure, (const char* text), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, ff_page_ended, (const char* text), {
+    const message = UTF8ToString(text);
+    console.info("fistfight: " + message);
+    if (window.fistfightShell) window.fistfightShell.ended(message);
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, ff_page_first_frame, (), {
     performance.mark("fistfight-first-frame");
     if (window.fistfightShell) window.fistfightShell.firstFrame();
@@ -54,6 +62,10 @@ void ShowPageNotice(const std::string& text) {
 
 void ShowPageFailure(const std::string& text) {
     ff_page_failure(text.c_str());
+}
+
+void ShowPageEnded(const std::string& text) {
+    ff_page_ended(text.c_str());
 }
 
 void MarkFirstFrame() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the game tells the page around it (src/app/web/shell.html): the
 // query string it was opened with, a notice to show the player, a failure
-// that stops the page, and the moment the first frame was drawn (the
+// that stops the page, the end of the game (the player quit), and the moment the first frame was drawn (the
 // loading bar goes, and performance.mark("fistfight-first-frame") is set).
 
 #include <string>
@@ -11,6 +11,7 @@ namespace ff {
 std::string PageQuery();
 void ShowPageNotice(const std::string& text);
 void ShowPageFailure(const std::string& text);
+void ShowPageEnded(const std::string& text);
 void MarkFirstFrame();
 
 }  // namespace ff

@@ -238,12 +238,12 @@ bool RegisterAssetType(const char* name) {
 
 #define FF_REGISTRATION_NAME2(a, b) a##b
 #define FF_REGISTRATION_NAME(a, b) FF_REGISTRATION_NAME2(a, b)
-#define FF_REGISTER_COMPONENT(Type)                                                   \
-    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = \
+#define FF_REGISTER_COMPONENT(Type)                                                      \
+    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __COUNTER__) = \
         ::ff::RegisterComponentType<Type>(#Type);
-#define FF_REGISTER_RECORD(Type)                                                      \
-    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = \
+#define FF_REGISTER_RECORD(Type)                                                         \
+    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __COUNTER__) = \
         ::ff::RegisterRecordType<Type>(#Type);
-#define FF_REGISTER_ASSET(Type)                                                       \
-    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __LINE__) = \
+#define FF_REGISTER_ASSET(Type)                                                          \
+    [[maybe_unused]] static const bool FF_REGISTRATION_NAME(ffRegistered, __COUNTER__) = \
         ::ff::RegisterAssetType<Type>(#Type);

@@ -120,8 +120,9 @@ void TextProgressStore::Clear() {
 
 void TextProgressStore::Save(const Values& values, std::string_view failure) {
     // The game has no failure path: the value stays in the cache for this run.
-    if (!storage_.Write(name_, Encode(values)))
-        log_.Error(std::string(failure) + " (the storage refused the write)");
+    if (storage_.Write(name_, Encode(values))) return;
+    writesRefused_ = true;
+    log_.Error(std::string(failure) + " (the storage refused the write)");
 }
 
 }  // namespace ff

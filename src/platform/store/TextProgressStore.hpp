@@ -37,6 +37,9 @@ class TextProgressStore final : public ProgressStore {
     void SetInt(std::string_view key, int32_t value) override;
     std::map<std::string, int32_t> All() const override { return {cache_.begin(), cache_.end()}; }
     void Clear() override;
+    // Whether the storage has refused a write since the store was opened:
+    // what is changed from then on may be lost when the page goes.
+    bool WritesRefused() const { return writesRefused_; }
 
     // The stored text of `values`, and back; Decode fills `problem` when the
     // text is not saved progress of this game.
@@ -50,6 +53,7 @@ class TextProgressStore final : public ProgressStore {
     std::string name_;
     Log& log_;
     Values cache_;
+    bool writesRefused_ = false;
 };
 
 }  // namespace ff

@@ -52,6 +52,9 @@ EM_JS(int, ff_web_audio_open, (int bufferFrames), {
     for (const type of gestures)
         document.addEventListener(type, unlock, true);
     state.close = function() {
+        // Buffers the browser has already asked for still arrive: they must not reach a freed mixer.
+        state.audio = 0;
+        node.onaudioprocess = null;
         for (const type of gestures)
             document.removeEventListener(type, unlock, true);
         node.disconnect();

@@ -5,6 +5,7 @@
 
 #include "platform/core/MathHelpers.hpp"
 #include "platform/render/gl/GlShaders.hpp"
+#include "platform/render/gl/GlVertexData.hpp"
 
 namespace ff {
 
@@ -12,14 +13,6 @@ namespace {
 
 constexpr float kShadowLift = 0.015f;  // above the ground it lies on
 const Rgba kShadowColor{0.05f, 0.06f, 0.1f, 1.0f};
-
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
-}
-
-const void* Offset(size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
 
 // The index range [first, first + count) of `size` entries, or empty when it does not fit.
 bool ValidRange(uint32_t first, uint32_t count, size_t size) {
@@ -42,11 +35,12 @@ void GlEffectsPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache
     gl.bindVertexArray(vao_);
     gl.bindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl.enableVertexAttribArray(0);
-    gl.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, x)));
+    gl.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, x)));
     gl.enableVertexAttribArray(1);
-    gl.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, u)));
+    gl.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, u)));
     gl.enableVertexAttribArray(2);
-    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                           BufferOffset(offsetof(Vertex, color)));
     gl.bindVertexArray(0);
 }
 
@@ -59,13 +53,14 @@ bool GlEffectsPass::Complete(std::string& error) {
 void GlEffectsPass::AddQuad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, float style) {
     const Corner* order[6] = {&a, &b, &c, &a, &c, &d};
     for (const Corner* k : order) {
-        vertices_.push_back({k->position.x,
-                             k->position.y,
-                             k->position.z,
-                             k->u,
-                             k->v,
-                             style,
-                             {Byte(k->color.r), Byte(k->color.g), Byte(k->color.b), Byte(k->color.a)}});
+        vertices_.push_back(
+            {k->position.x,
+             k->position.y,
+             k->position.z,
+             k->u,
+             k->v,
+             style,
+             {ColorByte(k->color.r), ColorByte(k->color.g), ColorByte(k->color.b), ColorByte(k->color.a)}});
     }
 }
 

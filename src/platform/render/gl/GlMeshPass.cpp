@@ -7,6 +7,7 @@
 
 #include "platform/render/ShapeMeshes.hpp"
 #include "platform/render/gl/GlShaders.hpp"
+#include "platform/render/gl/GlVertexData.hpp"
 
 namespace ff {
 
@@ -17,10 +18,6 @@ constexpr MeshShape kDrawOrder[] = {MeshShape::Sphere, MeshShape::Capsule, MeshS
 
 bool LitPerVertex(MeshShape shape) {
     return shape == MeshShape::Box || shape == MeshShape::Plane;
-}
-
-const void* Offset(size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
 }
 
 float Square(float v) {
@@ -112,10 +109,10 @@ void GlMeshPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* c
                   meshes.indices.data(), GL_STATIC_DRAW);
     gl.enableVertexAttribArray(0);
     gl.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-                           Offset(offsetof(ShapeVertex, position)));
+                           BufferOffset(offsetof(ShapeVertex, position)));
     gl.enableVertexAttribArray(1);
     gl.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-                           Offset(offsetof(ShapeVertex, normal)));
+                           BufferOffset(offsetof(ShapeVertex, normal)));
     for (GLuint a = 2; a <= 7; ++a) {
         gl.enableVertexAttribArray(a);
         gl.vertexAttribDivisor(a, 1);
@@ -194,15 +191,15 @@ void GlMeshPass::DrawLists(const RenderFrame& frame, const Mat4& viewProjection,
         const size_t base = firsts[s] * sizeof(Instance);
         for (GLuint c = 0; c < 4; ++c) {
             gl.vertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                   Offset(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+                                   BufferOffset(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
         }
         gl.vertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                               Offset(base + offsetof(Instance, color)));
+                               BufferOffset(base + offsetof(Instance, color)));
         gl.vertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                               Offset(base + offsetof(Instance, rim)));
+                               BufferOffset(base + offsetof(Instance, rim)));
         const auto count = static_cast<GLsizei>(lists[s].size());
         gl.drawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_[s]), GL_UNSIGNED_SHORT,
-                                 Offset(firstIndex_[s] * sizeof(uint16_t)), count);
+                                 BufferOffset(firstIndex_[s] * sizeof(uint16_t)), count);
         stats.drawCalls += 1;
         stats.triangles += static_cast<int>(indexCount_[s] / 3) * count;
     }

@@ -11,7 +11,7 @@ namespace ff {
 
 namespace {
 
-constexpr char kMagic[4] = {'F', 'F', 'P', 'B'};
+constexpr char kProgramFileMagic[4] = {'F', 'F', 'P', 'B'};
 constexpr uint32_t kFileVersion = 1;
 constexpr size_t kMaxPayload = 64u << 20;
 
@@ -41,7 +41,7 @@ void PutU64(std::string& out, uint64_t v) {
 }
 
 // Reads little-endian numbers off the front of `in`; false past its end.
-struct Reader {
+struct ProgramFileReader {
     std::string_view in;
     bool U32(uint32_t& v) {
         if (in.size() < 4) return false;
@@ -68,7 +68,7 @@ struct Reader {
 }  // namespace
 
 std::string EncodeProgramBinary(std::string_view key, uint32_t format, std::string_view payload) {
-    std::string out(kMagic, sizeof(kMagic));
+    std::string out(kProgramFileMagic, sizeof(kProgramFileMagic));
     PutU32(out, kFileVersion);
     PutU32(out, static_cast<uint32_t>(key.size()));
     out.append(key);
@@ -84,15 +84,16 @@ namespace {
 // The key of an intact file (checksum right, sizes consistent); false otherwise.
 bool ReadFile(std::string_view file, std::string_view& key, uint32_t& format, std::string_view& payload) {
     if (file.size() < 8) return false;
-    Reader tail{file.substr(file.size() - 8)};
+    ProgramFileReader tail{file.substr(file.size() - 8)};
     uint64_t checksum = 0;
     if (!tail.U64(checksum)) return false;
     const std::string_view body = file.substr(0, file.size() - 8);
     if (Fnv1a(body) != checksum) return false;
-    Reader r{body};
+    ProgramFileReader r{body};
     std::string_view magic;
     uint32_t version = 0, keySize = 0, size = 0;
-    if (!r.Bytes(sizeof(kMagic), magic) || std::memcmp(magic.data(), kMagic, sizeof(kMagic)) != 0)
+    if (!r.Bytes(sizeof(kProgramFileMagic), magic) ||
+        std::memcmp(magic.data(), kProgramFileMagic, sizeof(kProgramFileMagic)) != 0)
         return false;
     if (!r.U32(version) || version != kFileVersion) return false;
     if (!r.U32(keySize) || !r.Bytes(keySize, key)) return false;

@@ -5,20 +5,9 @@
 
 #include "platform/core/MathHelpers.hpp"
 #include "platform/render/gl/GlShaders.hpp"
+#include "platform/render/gl/GlVertexData.hpp"
 
 namespace ff {
-
-namespace {
-
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
-}
-
-const void* Offset(size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
-}  // namespace
 
 GlUiPass::~GlUiPass() {
     if (!gl_) return;
@@ -35,11 +24,12 @@ void GlUiPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* cac
     gl.bindVertexArray(vao_);
     gl.bindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl.enableVertexAttribArray(0);
-    gl.vertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, x)));
+    gl.vertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, x)));
     gl.enableVertexAttribArray(1);
-    gl.vertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, shape)));
+    gl.vertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, shape)));
     gl.enableVertexAttribArray(2);
-    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                           BufferOffset(offsetof(Vertex, color)));
     gl.bindVertexArray(0);
 }
 
@@ -69,7 +59,8 @@ void GlUiPass::AddRect(const UiRectDraw& r) {
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     const float cx = r.x + hw, cy = r.y + hh;
     const float radius = Clamp(r.cornerRadius, 0.0f, std::min(hw, hh));
-    const uint8_t color[4] = {Byte(r.color.r), Byte(r.color.g), Byte(r.color.b), Byte(r.color.a)};
+    const uint8_t color[4] = {ColorByte(r.color.r), ColorByte(r.color.g), ColorByte(r.color.b),
+                              ColorByte(r.color.a)};
     // One pixel of margin so the anti-aliased edge is not cut off.
     const float ex = hw + 1.0f, ey = hh + 1.0f;
     const float corners[6][2] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, -ey}, {ex, ey}, {-ex, ey}};
@@ -97,7 +88,7 @@ void GlUiPass::AddText(const UiTextDraw& text) {
 }
 
 void GlUiPass::AddGlyphs(Rgba rgba, float edgeShift) {
-    const uint8_t color[4] = {Byte(rgba.r), Byte(rgba.g), Byte(rgba.b), Byte(rgba.a)};
+    const uint8_t color[4] = {ColorByte(rgba.r), ColorByte(rgba.g), ColorByte(rgba.b), ColorByte(rgba.a)};
     for (const GlyphQuad& g : glyphs_) {
         const float corners[6][4] = {{g.x0, g.y0, g.u0, g.v1}, {g.x1, g.y0, g.u1, g.v1},
                                      {g.x1, g.y1, g.u1, g.v0}, {g.x0, g.y0, g.u0, g.v1},

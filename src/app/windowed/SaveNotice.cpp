@@ -1,4 +1,4 @@
-#include "app/desktop/SaveNotice.hpp"
+#include "app/windowed/SaveNotice.hpp"
 
 #include <algorithm>
 #include <cmath>
