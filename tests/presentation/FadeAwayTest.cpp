@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/AllocationCounter.hpp"
+#include "platform/sequence/SequenceFramePool.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "presentation/FadeAway.hpp"
@@ -59,6 +60,8 @@ TEST_F(FadeAwayTest, FadesWhatIsShowingFromItsOwnOpacityThenSwitchesOffWithTheOp
 // The hint fades at the first punch of a fight, so beginning and fading
 // take no heap, even with a child switched on since the scene loaded.
 TEST_F(FadeAwayTest, BeginningAndFadingAllocateNothing) {
+    if (!SequenceFramePool::kPooled)
+        GTEST_SKIP() << "sanitized builds give every routine frame its own block";
     world->FindObject("Badge")->SetActive(true);
     world.Step();
     test::AllocationCounter allocations;
