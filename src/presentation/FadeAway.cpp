@@ -17,15 +17,34 @@ FF_REGISTER_COMPONENT(FadeAway)
 
 namespace {
 
+// How many T the object and every descendant hold, active or not: the most
+// a fade can gather, so its lists take their room before any fight frame.
+template <typename T>
+size_t CountInTree(SceneObject& object) {
+    size_t count = 0;
+    object.ForEachInTree([&count](SceneObject& o) {
+        for (const auto& c : o.Components())
+            if (ComponentAs<T>(c.get())) ++count;
+    });
+    return count;
+}
+
+template <typename T>
+void Reserve(SceneObject& object, std::vector<Ref<T>>& refs, std::vector<float>& opacity) {
+    const size_t count = CountInTree<T>(object);
+    refs.reserve(count);
+    opacity.reserve(count);
+}
+
 // Handles to every T on the object and its active descendants, with their opacities.
 template <typename T>
 void Gather(SceneObject& object, std::vector<Ref<T>>& refs, std::vector<float>& opacity) {
-    std::vector<T*> found;
-    object.GetComponentsInChildren(found);
-    refs.assign(found.begin(), found.end());
+    refs.clear();
     opacity.clear();
-    for (const T* c : found)
-        opacity.push_back(c->opacity);
+    object.VisitComponentsInChildren<T>([&](T& c) {
+        refs.emplace_back(&c);
+        opacity.push_back(c.opacity);
+    });
 }
 
 template <typename T>
@@ -35,6 +54,11 @@ void SetOpacity(std::vector<Ref<T>>& refs, const std::vector<float>& opacity, fl
 }
 
 }  // namespace
+
+void FadeAway::WhenCreated() {
+    Reserve(GetObject(), images_, imageOpacity_);
+    Reserve(GetObject(), labels_, labelOpacity_);
+}
 
 void FadeAway::Begin() {
     // A second call while fading (or once gone) changes nothing.

@@ -22,6 +22,9 @@ class FadeAway : public Component {
     void Begin();
     bool IsFading() const { return IsSequenceRunning(fading_); }
 
+  protected:
+    void WhenCreated() override;
+
   private:
     Sequence Fade();
 
