@@ -292,13 +292,15 @@ const std::vector<ContactBegin>& BulletWorld::ContactBegins() const {
     return contacts_->Begins();
 }
 
+bool BulletWorld::RayCanHit(Vec3 origin, Vec3 unit, float maxDistance, std::uint32_t layerMask) {
+    return IsFinite(origin) && IsFinite(unit) && unit != Vec3::Zero() && maxDistance > 0.0f &&
+           std::isfinite(maxDistance) && layerMask != 0;
+}
+
 std::optional<PhysicsBodyId> BulletWorld::RayHitsAny(Vec3 origin, Vec3 direction, float maxDistance,
                                                      std::uint32_t layerMask) const {
     const Vec3 unit = Normalize(direction);
-    if (!IsFinite(origin) || !IsFinite(unit) || unit == Vec3::Zero() || !(maxDistance > 0.0f) ||
-        !std::isfinite(maxDistance) || layerMask == 0) {
-        return std::nullopt;
-    }
+    if (!RayCanHit(origin, unit, maxDistance, layerMask)) return std::nullopt;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * maxDistance);
     LayerRayCallback callback(from, to, layerMask);
@@ -345,10 +347,7 @@ std::optional<PhysicsBodyId> BulletWorld::RayHitsAny(Vec3 origin, Vec3 direction
 std::optional<RayHit> BulletWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance,
                                            std::uint32_t layerMask) const {
     const Vec3 unit = Normalize(direction);
-    if (!IsFinite(origin) || !IsFinite(unit) || unit == Vec3::Zero() || !(maxDistance > 0.0f) ||
-        !std::isfinite(maxDistance) || layerMask == 0) {
-        return std::nullopt;
-    }
+    if (!RayCanHit(origin, unit, maxDistance, layerMask)) return std::nullopt;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * maxDistance);
     LayerRayCallback callback(from, to, layerMask);

@@ -136,6 +136,9 @@ class BulletWorld {
     static bool IsFinite(const Quat& q) {
         return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
     }
+    // Whether a ray (its direction normalised) can hit anything at all: finite,
+    // with a direction and a length, and on some layer.
+    static bool RayCanHit(Vec3 origin, Vec3 unit, float maxDistance, std::uint32_t layerMask);
     void NoteStepWork(std::uint32_t slot);
     void Insert(BulletBody& body);
     // Bullet takes type, shape and filter changes only from bodies out of
