@@ -51,6 +51,9 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::s
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;  // multisampling, where wanted, is the renderer's own target
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer uses WebGL2's core only; enabling every extension the
+    // browser has costs a call each at start-up.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     auto canvas = std::make_unique<WebCanvas>(Private{});
     canvas->selector_ = selector;
     canvas->context_ = emscripten_webgl_create_context(selector.c_str(), &attributes);
