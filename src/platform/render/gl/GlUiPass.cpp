@@ -18,7 +18,8 @@ GlUiPass::~GlUiPass() {
 
 void GlUiPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache) {
     gl_ = &gl;
-    program_.Start(gl, gles, {shaders::kUiVertex}, {shaders::kUiFragment}, "ui", cache);
+    program_.Start(gl, gles, {shaders::kSlotsOut, shaders::kUiVertex},
+                   {shaders::kSlotsIn, shaders::kUiFragment}, "ui", cache);
     gl.genVertexArrays(1, &vao_);
     gl.genBuffers(1, &buffer_);
     gl.bindVertexArray(vao_);
