@@ -31,18 +31,19 @@ vec3 Shade(vec3 base, vec3 n, vec3 v, vec2 surface) {
 }
 )";
 
-// Every program hands its fragment stage the same four vec4 slots, each read
+// Every program hands its fragment stage the same three vec4 slots, each read
 // in full: a software renderer builds (and compiles) one triangle set-up per
 // layout of fragment inputs, so one layout costs one build at start-up
-// instead of one per program. The linker drops an output it can work out
-// ahead (a constant) or that equals another one, so the parts a program has
-// no use for are filled with Unused, and the fragment stage reads them through
-// WithUnused, times a uniform that is never set and so stays 0.
+// instead of one per program. Two slots vary across a triangle, the third is
+// the same all over it (flat: cheaper to fill a pixel with). The linker drops
+// an output it can work out ahead (a constant) or that equals another one, so
+// the parts a program has no use for are filled with Unused, and the fragment
+// stage reads them through WithUnused, times a uniform that is never set and
+// so stays 0.
 const char* const kSlotsOut = R"(
 out vec4 vSlot0;
 out vec4 vSlot1;
-out vec4 vSlot2;
-out vec4 vSlot3;
+flat out vec4 vSlot2;
 // Stand-ins from a varying position, a different one for each n >= 2.
 vec4 Unused(vec2 p, float n) { return vec4(p, p.yx) * vec4(n, n + 0.25, n + 0.5, n + 0.75); }
 )";
@@ -50,8 +51,7 @@ vec4 Unused(vec2 p, float n) { return vec4(p, p.yx) * vec4(n, n + 0.25, n + 0.5,
 const char* const kSlotsIn = R"(
 in vec4 vSlot0;
 in vec4 vSlot1;
-in vec4 vSlot2;
-in vec4 vSlot3;
+flat in vec4 vSlot2;
 uniform float uUnused;
 vec4 WithUnused(vec4 color, vec4 unused) { return color + uUnused * unused; }
 )";
@@ -59,8 +59,8 @@ vec4 WithUnused(vec4 color, vec4 unused) { return color + uUnused * unused; }
 // Instanced shapes: the model matrix and the surface ride on the instance.
 // Normals use the model matrix divided by the squared column lengths: the
 // inverse transpose of a rotation-and-scale matrix, without inverting per vertex.
-// Both mesh programs fill the first three slots alike: the linear base colour
-// and alpha; the world position and fog; the world normal and rim strength.
+// The per-pixel program's slots: the world position and rim strength, the
+// world normal and emission, the linear base colour and alpha (flat).
 const char* const kMeshInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -75,60 +75,57 @@ vec3 WorldNormal(mat4 model) {
     vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
     return mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
 }
-vec4 MeshSlots(mat4 model, vec4 world, float fog) {
-    vSlot0 = vec4(ToLinear(aColor.rgb), aColor.a);
-    vSlot1 = vec4(world.xyz, fog);
-    vSlot2 = vec4(WorldNormal(model), aSurface.x);
+vec4 MeshSlots(mat4 model, vec4 world) {
+    vSlot0 = vec4(world.xyz, aSurface.x);
+    vSlot1 = vec4(WorldNormal(model), aSurface.y);
+    vSlot2 = vec4(ToLinear(aColor.rgb), aColor.a);
     return uViewProj * world;
 }
 )";
 
-// Round shapes, lit per pixel. What varies slowly across a triangle (the
-// linear base colour, the fog) is worked out per vertex. Slot 3 holds the
-// emission.
+// Round shapes, lit per pixel; the linear base colour is worked out per vertex.
 const char* const kMeshVertex = R"(
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec4 clip = MeshSlots(model, world, FogAmount(length(uCameraPos - world.xyz)));
-    vSlot3 = vec4(aSurface.y, Unused(clip.xy, 2.0).xyz);
-    gl_Position = clip;
+    gl_Position = MeshSlots(model, model * vec4(aPosition, 1.0));
 }
 )";
 
 const char* const kMeshFragment = R"(
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 base = vSlot0;
-    vec3 n = normalize(vSlot2.xyz);
-    vec3 v = normalize(uCameraPos - vSlot1.xyz);
-    vec3 color = mix(Shade(base.rgb, n, v, vec2(vSlot2.w, vSlot3.x)), uFogColor, vSlot1.w);
-    fragColor = WithUnused(vec4(ToDisplay(color), base.a), vec4(vSlot3.yzw, 0.0));
+    vec3 toEye = uCameraPos - vSlot0.xyz;
+    vec3 n = normalize(vSlot1.xyz);
+    vec3 shaded = Shade(vSlot2.rgb, n, normalize(toEye), vec2(vSlot0.w, vSlot1.w));
+    vec3 color = mix(shaded, uFogColor, FogAmount(length(toEye)));
+    fragColor = vec4(ToDisplay(color), vSlot2.a);
 }
 )";
 
 // Flat shapes (floor, mat, walls, boxes): a face's normal is the same all over
 // it, so its light is too; only rim, specular and fog follow the view, and the
 // shape's finely divided faces carry those well enough from the vertices. The
-// pixel only takes the colour (slot 3, with the emission): the large surfaces
-// that cover the screen cost little to fill.
+// pixel only takes the colour (slot 0): the large surfaces that cover the
+// screen cost little to fill.
 const char* const kFlatVertex = R"(
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 toEye = uCameraPos - world.xyz;
     float dist = length(toEye);
-    float fog = FogAmount(dist);
-    gl_Position = MeshSlots(model, world, fog);
     vec3 color = Shade(ToLinear(aColor.rgb), normalize(WorldNormal(model)), toEye / max(dist, 1e-5), aSurface);
-    vSlot3 = vec4(ToDisplay(mix(color, uFogColor, fog)), aSurface.y);
+    vSlot0 = vec4(ToDisplay(mix(color, uFogColor, FogAmount(dist))), aColor.a);
+    vec4 clip = uViewProj * world;
+    vSlot1 = Unused(clip.xy, 2.0);
+    vSlot2 = Unused(clip.xy, 3.0);
+    gl_Position = clip;
 }
 )";
 
 const char* const kFlatFragment = R"(
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = WithUnused(vec4(vSlot3.rgb, vSlot0.a), vec4(vSlot0.rgb, vSlot3.w) + vSlot1 + vSlot2);
+    fragColor = WithUnused(vSlot0, vSlot1 + vSlot2);
 }
 )";
 
@@ -144,7 +141,6 @@ void main() {
     vSlot0 = aColor;
     vSlot1 = vec4(aShape, Unused(clip.xy, 2.0).x);
     vSlot2 = Unused(clip.xy, 3.0);
-    vSlot3 = Unused(clip.xy, 4.0);
     gl_Position = clip;
 }
 )";
@@ -177,13 +173,13 @@ void main() {
         c.a *= 1.0 - smoothstep(0.35, 1.0, r);
     }
     if (c.a < 0.004) discard;
-    fragColor = WithUnused(c, vSlot2 + vSlot3 + vec4(vSlot1.w));
+    fragColor = WithUnused(c, vSlot2 + vec4(vSlot1.w));
 }
 )";
 
 // Screen pixels from the bottom-left. Rectangles carry their local position,
 // half size and corner radius; glyphs their atlas coordinates. Slot 0 holds
-// the colour, slot 1 the shape, slot 2 the local position.
+// the colour, slot 1 the local position, slot 2 the shape (flat).
 const char* const kUiVertex = R"(
 layout(location = 0) in vec4 aPosLocal;
 layout(location = 1) in vec4 aShape;
@@ -191,9 +187,8 @@ layout(location = 2) in vec4 aColor;
 uniform vec2 uViewport;
 void main() {
     vSlot0 = aColor;
-    vSlot1 = aShape;
-    vSlot2 = vec4(aPosLocal.zw, Unused(aPosLocal.xy, 2.0).xy);
-    vSlot3 = Unused(aPosLocal.xy, 3.0);
+    vSlot1 = vec4(aPosLocal.zw, Unused(aPosLocal.xy, 2.0).xy);
+    vSlot2 = aShape;
     gl_Position = vec4(aPosLocal.xy / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -205,12 +200,12 @@ const char* const kUiFragment = R"(
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 float Ink(vec2 uv, float w) {
-    float edge = 0.502 - vSlot1.x;
+    float edge = 0.502 - vSlot2.x;
     return smoothstep(edge - w, edge + w, texture(uAtlas, uv).r);
 }
 void main() {
-    vec4 shape = vSlot1;
-    vec2 local = vSlot2.xy;
+    vec4 shape = vSlot2;
+    vec2 local = vSlot1.xy;
     float alpha;
     if (shape.w < 0.5) {
         vec2 halfSize = shape.xy;
@@ -227,7 +222,7 @@ void main() {
     }
     alpha *= vSlot0.a;
     if (alpha < 0.004) discard;
-    fragColor = WithUnused(vec4(vSlot0.rgb, alpha), vSlot3 + vSlot2.zwzw);
+    fragColor = WithUnused(vec4(vSlot0.rgb, alpha), vSlot1.zwzw);
 }
 )";
 
