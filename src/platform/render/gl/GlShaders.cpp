@@ -193,10 +193,25 @@ void main() {
 }
 )";
 
-// Rounded rectangles from a signed distance (one pixel of anti-aliasing);
-// text from a signed-distance glyph atlas, sharp at any size. Glyphs take four
+// Rounded rectangles from a signed distance (one pixel of anti-aliasing).
+// Apart from text: a software renderer samples the atlas for every pixel of a
+// program that may, whichever branch the pixel takes.
+const char* const kUiShapeFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 halfSize = vSlot2.xy;
+    float radius = vSlot2.z;
+    vec2 q = abs(vSlot1.xy) - (halfSize - vec2(radius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    float alpha = clamp(0.5 - d, 0.0, 1.0) * vSlot0.a;
+    if (alpha < 0.004) discard;
+    fragColor = WithUnused(vec4(vSlot0.rgb, alpha), vSlot1.zwzw + vec4(vSlot2.w));
+}
+)";
+
+// Text from a signed-distance glyph atlas, sharp at any size. Glyphs take four
 // samples per pixel so thin strokes of small text do not fall between pixels.
-const char* const kUiFragment = R"(
+const char* const kUiTextFragment = R"(
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 float Ink(vec2 uv, float w) {
@@ -204,25 +219,15 @@ float Ink(vec2 uv, float w) {
     return smoothstep(edge - w, edge + w, texture(uAtlas, uv).r);
 }
 void main() {
-    vec4 shape = vSlot2;
     vec2 local = vSlot1.xy;
-    float alpha;
-    if (shape.w < 0.5) {
-        vec2 halfSize = shape.xy;
-        float radius = shape.z;
-        vec2 q = abs(local) - (halfSize - vec2(radius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        alpha = clamp(0.5 - d, 0.0, 1.0);
-    } else {
-        float w = max(fwidth(texture(uAtlas, local).r) * 0.5, 1e-3);
-        vec2 dx = dFdx(local) * 0.25;
-        vec2 dy = dFdy(local) * 0.25;
-        alpha = 0.25 * (Ink(local + dx + dy, w) + Ink(local + dx - dy, w) + Ink(local - dx + dy, w) +
-                        Ink(local - dx - dy, w));
-    }
+    float w = max(fwidth(texture(uAtlas, local).r) * 0.5, 1e-3);
+    vec2 dx = dFdx(local) * 0.25;
+    vec2 dy = dFdy(local) * 0.25;
+    float alpha = 0.25 * (Ink(local + dx + dy, w) + Ink(local + dx - dy, w) + Ink(local - dx + dy, w) +
+                          Ink(local - dx - dy, w));
     alpha *= vSlot0.a;
     if (alpha < 0.004) discard;
-    fragColor = WithUnused(vec4(vSlot0.rgb, alpha), vSlot1.zwzw);
+    fragColor = WithUnused(vec4(vSlot0.rgb, alpha), vSlot1.zwzw + vec4(vSlot2.yzw, 0.0));
 }
 )";
 

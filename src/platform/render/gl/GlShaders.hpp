@@ -17,7 +17,8 @@ extern const char* const kFlatFragment;
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+extern const char* const kUiShapeFragment;
+extern const char* const kUiTextFragment;
 
 // Fragment styles of the effect batch (EffectVertex::style).
 inline constexpr float kStyleBlob = 0.0f;      // ground shadow: soft dark disc
