@@ -42,6 +42,8 @@ WindowEvent Simple(WindowEvent::Kind kind) {
 }  // namespace
 
 std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::string& error) {
+    // The page's script (src/app/web/shell.html) made the context with these
+    // same attributes already; a second request gets that one, whatever it asks.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
