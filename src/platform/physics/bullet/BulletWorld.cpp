@@ -116,7 +116,7 @@ void BulletWorld::DestroyBody(PhysicsBodyId id) {
         body->RemoveFrom(*world_);
     }
     contacts_->Forget(static_cast<int>(id.index));
-    if (spares_.size() < kMostSpares) {
+    if (spares_.size() < mostSpares_) {
         spares_.push_back(std::move(bodies_[id.index]));
     } else {
         bodies_[id.index].reset();
@@ -124,6 +124,20 @@ void BulletWorld::DestroyBody(PhysicsBodyId id) {
     stepWork_[id.index] = 0;
     freeSlots_.push_back(id.index);
     --liveBodies_;
+}
+
+void BulletWorld::KeepSpares(std::span<const ColliderShape> colliders, std::size_t count) {
+    std::size_t kept = static_cast<std::size_t>(std::count_if(
+        spares_.begin(), spares_.end(), [&](const auto& body) { return body->HasColliders(colliders); }));
+    if (kept >= count) return;
+    mostSpares_ += count - kept;
+    spares_.reserve(mostSpares_);
+    // Made first, so the most recent spare (taken first) stays a destroyed body.
+    std::vector<std::unique_ptr<BulletBody>> made;
+    for (; kept < count; ++kept)
+        made.push_back(std::make_unique<BulletBody>(-1, BodySettings{}, colliders, BodyPose{}));
+    spares_.insert(spares_.begin(), std::make_move_iterator(made.begin()),
+                   std::make_move_iterator(made.end()));
 }
 
 void BulletWorld::NoteStepWork(std::uint32_t slot) {

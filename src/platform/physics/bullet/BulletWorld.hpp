@@ -45,6 +45,9 @@ class LayerPairFilter;
 
 class BulletWorld {
   public:
+    // Bodies a world has room for from the start (a busy scene's).
+    static constexpr std::size_t kRoomForBodies = 256;
+
     BulletWorld();
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
@@ -59,6 +62,14 @@ class BulletWorld {
     void DestroyBody(PhysicsBodyId id);
     bool Contains(PhysicsBodyId id) const;
     std::size_t BodyCount() const { return liveBodies_; }
+    // Builds bodies with these colliders, out of the world, until `count`
+    // are kept spare for bodies to come (a pool's copies', made at its
+    // load), so creating those later builds no Bullet objects. Spares kept
+    // so always stay: a destroyed body is kept as long as the room lasts.
+    void KeepSpares(std::span<const ColliderShape> colliders, std::size_t count);
+    std::size_t SpareCount() const { return spares_.size(); }
+    // Body indices handed out so far, free ones included (ids' index is below).
+    std::size_t SlotCount() const { return bodies_.size(); }
 
     // A disabled body is out of the simulation, contacts and ray casts; its
     // touching pairs end, so it begins contacts anew once enabled again.
@@ -159,8 +170,8 @@ class BulletWorld {
     // Destroyed bodies kept for a new body with the same colliders (a spawned
     // coin's), so spawning builds no Bullet objects. Most recent last.
     static constexpr size_t kMostSpares = 64;
-    static constexpr size_t kRoomForBodies = 256;
     std::vector<std::unique_ptr<BulletBody>> spares_;
+    size_t mostSpares_ = kMostSpares;         // the room spares_ holds: kMostSpares and what KeepSpares made
     std::vector<std::uint32_t> generations_;  // by slot
     // By slot: what the step must do for the body besides Bullet's own work.
     static constexpr std::uint8_t kPushedOrDragged = 1;  // a force to apply or drag to take
