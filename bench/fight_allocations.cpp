@@ -8,17 +8,18 @@
 // not to a fight: they are reported apart.
 //
 // Each scene is played twice in one world, as the game plays round after
-// round: the first pass meets a new world (its lists, pools and spare bodies
-// fill up as the fight needs them), the second is the fight of a running
-// game, the figure that counts.
+// round: the first pass meets a new world (the fight's first minute, its
+// first spawns and loot), the second is the fight of a running game. Every
+// frame of both passes counts, from the first after the start frame.
 //   bench-fight_allocations [seconds per pass] [--list] [--trace SCENE FRAME]
 // --list names every fight frame that allocated (on stderr); --trace prints
 // a backtrace of every allocation in that frame of that scene (frames count
 // on through both passes).
 // Lines per scene and pass (first, second): <scene>_<pass>_frames,
 // _worst_frame_allocations, _worst_frame, _frames_that_allocated, _loads,
-// _worst_load_allocations; then allocations_in_worst_fight_frame (second
-// passes) and allocations_in_worst_first_fight_frame (first passes).
+// _worst_load_allocations; then allocations_in_worst_fight_frame (every
+// frame of both passes), allocations_in_worst_first_fight_frame and
+// allocations_in_worst_second_fight_frame (each pass's alone).
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -220,8 +221,9 @@ int Run(float seconds, const std::string& traceScene, long long traceFrame) {
         worstFirst = std::max(worstFirst, first.worst);
         worst = std::max(worst, second.worst);
     }
-    std::printf("allocations_in_worst_fight_frame: %lld\n", worst);
+    std::printf("allocations_in_worst_fight_frame: %lld\n", std::max(worstFirst, worst));
     std::printf("allocations_in_worst_first_fight_frame: %lld\n", worstFirst);
+    std::printf("allocations_in_worst_second_fight_frame: %lld\n", worst);
     return 0;
 }
 
