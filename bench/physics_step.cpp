@@ -475,12 +475,18 @@ int main(int argc, char** argv) {
     std::vector<double> lazy;
     std::vector<double> scene;
     RunResult last{};
-    std::vector<double> overTuned;  // each layer run over the tuned run right after it
+    RunResult lastTuned{};
+    std::vector<double> overTuned;  // each layer run over the tuned run beside it
     std::vector<double> overLazy;
     for (int i = 0; i < kRuns; ++i) {
-        last = Run<LayerBackend>();
+        // The layer and the tuned world run back to back, each first in every
+        // other pair: the one that runs first meets caches and predictors the
+        // previous backend left, the second the ones its partner warmed.
+        if (i % 2 == 0) last = Run<LayerBackend>();
+        lastTuned = Run<BareBackend<Bare::Tuned>>();
+        tuned.push_back(lastTuned.microsecondsPerStep);
+        if (i % 2 == 1) last = Run<LayerBackend>();
         layer.push_back(last.microsecondsPerStep);
-        tuned.push_back(Run<BareBackend<Bare::Tuned>>().microsecondsPerStep);
         lazy.push_back(Run<BareBackend<Bare::TunedLazyBounds>>().microsecondsPerStep);
         bare.push_back(Run<BareBackend<Bare::Plain>>().microsecondsPerStep);
         scene.push_back(Run<SceneBackend>().microsecondsPerStep);
@@ -512,5 +518,7 @@ int main(int argc, char** argv) {
     std::printf("scene_layer_over_bare: %.3f\n", sceneUs / bareUs);
     std::printf("contact_begins_per_run: %d\n", last.begins);
     std::printf("pose_hash: %016llx\n", static_cast<unsigned long long>(last.hash));
+    // The same poses: both sides simulated the same fight.
+    std::printf("bare_tuned_pose_hash: %016llx\n", static_cast<unsigned long long>(lastTuned.hash));
     return 0;
 }
