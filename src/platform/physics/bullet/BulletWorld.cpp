@@ -121,7 +121,7 @@ void BulletWorld::DestroyBody(PhysicsBodyId id) {
     } else {
         bodies_[id.index].reset();
     }
-    stepWork_[id.index] = 0;
+    SetStepWork(id.index, 0);
     freeSlots_.push_back(id.index);
     --liveBodies_;
 }
@@ -142,10 +142,17 @@ void BulletWorld::KeepSpares(std::span<const ColliderShape> colliders, std::size
 
 void BulletWorld::NoteStepWork(std::uint32_t slot) {
     const BulletBody* body = bodies_[slot].get();
-    stepWork_[slot] = body == nullptr
+    SetStepWork(slot, body == nullptr
                           ? 0
                           : static_cast<std::uint8_t>((body->IsPushedOrDragged() ? kPushedOrDragged : 0) |
-                                                      (body->HasTriggerPart() ? kHasTriggerPart : 0));
+                                                      (body->HasTriggerPart() ? kHasTriggerPart : 0)));
+}
+
+void BulletWorld::SetStepWork(std::uint32_t slot, std::uint8_t work) {
+    const std::uint8_t was = stepWork_[slot];
+    pushedOrDragged_ += ((work & kPushedOrDragged) != 0) - ((was & kPushedOrDragged) != 0);
+    withTriggerPart_ += ((work & kHasTriggerPart) != 0) - ((was & kHasTriggerPart) != 0);
+    stepWork_[slot] = work;
 }
 
 bool BulletWorld::Contains(PhysicsBodyId id) const {
@@ -286,15 +293,16 @@ void BulletWorld::Step(float dt) {
         contacts_->ClearBegins();
         return;
     }
-    // Only bodies with something to do are touched (a byte per slot says so).
-    for (std::uint32_t slot = 0; slot < stepWork_.size(); ++slot) {
+    // Only bodies with something to do are touched (a byte per slot says so),
+    // and the slots only when some body has it to do (most steps none is pushed).
+    for (std::uint32_t slot = 0; pushedOrDragged_ > 0 && slot < stepWork_.size(); ++slot) {
         if (stepWork_[slot] & kPushedOrDragged) {
             bodies_[slot]->ApplyForceAndDrag(dt);
             NoteStepWork(slot);
         }
     }
     world_->stepSimulation(dt, 0, dt);
-    for (std::uint32_t slot = 0; slot < stepWork_.size(); ++slot) {
+    for (std::uint32_t slot = 0; withTriggerPart_ > 0 && slot < stepWork_.size(); ++slot) {
         if (stepWork_[slot] & kHasTriggerPart) {
             bodies_[slot]->FollowWithTriggerPart(*world_);
         }

@@ -143,14 +143,15 @@ class BulletWorld {
             return nullptr;
         return bodies_[id.index].get();
     }
-    static bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-    static bool IsFinite(const Quat& q) {
-        return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-    }
+    // Without a branch per component (asked on every body call): zero times
+    // a finite value is zero, times an infinity or NaN it is NaN.
+    static bool IsFinite(Vec3 v) { return 0.0f * v.x + 0.0f * v.y + 0.0f * v.z == 0.0f; }
+    static bool IsFinite(const Quat& q) { return 0.0f * q.x + 0.0f * q.y + 0.0f * q.z + 0.0f * q.w == 0.0f; }
     // Whether a ray (its direction normalised) can hit anything at all: finite,
     // with a direction and a length, and on some layer.
     static bool RayCanHit(Vec3 origin, Vec3 unit, float maxDistance, std::uint32_t layerMask);
     void NoteStepWork(std::uint32_t slot);
+    void SetStepWork(std::uint32_t slot, std::uint8_t work);
     void Insert(BulletBody& body);
     // Bullet takes type, shape and filter changes only from bodies out of
     // the world: these take the body out and put it back. Its touching
@@ -177,6 +178,8 @@ class BulletWorld {
     static constexpr std::uint8_t kPushedOrDragged = 1;  // a force to apply or drag to take
     static constexpr std::uint8_t kHasTriggerPart = 2;   // its trigger part follows it
     std::vector<std::uint8_t> stepWork_;
+    int pushedOrDragged_ = 0;  // slots with kPushedOrDragged
+    int withTriggerPart_ = 0;  // slots with kHasTriggerPart
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveBodies_ = 0;
     CollisionMatrix matrix_;
