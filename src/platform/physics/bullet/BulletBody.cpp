@@ -38,7 +38,7 @@ BulletBody::BulletBody(int slot, const BodySettings& settings, std::span<const C
       shapes_(std::make_unique<BulletShapeSet>(colliders)) {
     emptyShape_ = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, emptyShape_.get(), btVector3(0, 0, 0));
-    rigid_.Construct(info);
+    rigid_ = std::make_unique<btRigidBody>(info);
     Start(pose);
 }
 
@@ -55,8 +55,10 @@ void BulletBody::Reuse(int slot, const BodySettings& settings, const BodyPose& p
     mass_ = 1.0f;
     pendingForce_ = Vec3::Zero();
     inWorld_ = false;
+    btRigidBody* rigid = rigid_.get();
+    rigid->~btRigidBody();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, emptyShape_.get(), btVector3(0, 0, 0));
-    rigid_.Construct(info);
+    ::new (static_cast<void*>(rigid)) btRigidBody(info);
     if (triggerPart_) {
         btCollisionObject* part = triggerPart_.get();
         part->~btCollisionObject();

@@ -6,7 +6,6 @@
 // what Bullet needs to take them (BulletWorld does the removing).
 
 #include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
@@ -26,36 +25,6 @@ class btDiscreteDynamicsWorld;
 namespace ff {
 
 class BulletShapeSet;
-
-// A btRigidBody kept inside its owner rather than in a heap block of its
-// own: the per-step calls reach it without one more pointer to follow.
-class InlineRigidBody {
-  public:
-    InlineRigidBody() = default;
-    ~InlineRigidBody() { Destroy(); }
-    InlineRigidBody(const InlineRigidBody&) = delete;
-    InlineRigidBody& operator=(const InlineRigidBody&) = delete;
-
-    void Construct(const btRigidBody::btRigidBodyConstructionInfo& info) {
-        Destroy();
-        ::new (static_cast<void*>(storage_)) btRigidBody(info);
-        live_ = true;
-    }
-    void Destroy() {
-        if (live_) get()->~btRigidBody();
-        live_ = false;
-    }
-    btRigidBody* get() { return std::launder(reinterpret_cast<btRigidBody*>(storage_)); }
-    const btRigidBody* get() const { return std::launder(reinterpret_cast<const btRigidBody*>(storage_)); }
-    btRigidBody* operator->() { return get(); }
-    const btRigidBody* operator->() const { return get(); }
-    btRigidBody& operator*() { return *get(); }
-    const btRigidBody& operator*() const { return *get(); }
-
-  private:
-    alignas(btRigidBody) unsigned char storage_[sizeof(btRigidBody)];
-    bool live_ = false;
-};
 
 class BulletBody {
   public:
@@ -138,7 +107,7 @@ class BulletBody {
     bool mainIsTrigger_ = false;
     std::unique_ptr<BulletShapeSet> shapes_;
     std::unique_ptr<btCollisionShape> emptyShape_;
-    InlineRigidBody rigid_;
+    std::unique_ptr<btRigidBody> rigid_;
     std::unique_ptr<btCollisionObject> triggerPart_;
     // The basis of the last rotation placed, so placing the same one again
     // (a body moved, not turned) skips working it out.
