@@ -3,8 +3,10 @@
 // fight back, so hit texts, stun texts, hit effects and stars are spawned and
 // (on the walking level) beaten enemies throw their loot, which flies to the
 // player; the fight scenes start over after a death. Counted by the game's
-// heap counter (calls of operator new), around each frame's Tick; what
-// Bullet takes through its own allocator is counted apart. A scene's
+// heap counter (calls of operator new) and the blocks Bullet's allocator
+// (the physics layer's block pool) takes from the system, around each
+// frame's Tick: every heap allocation of the frame. Bullet's own calls of its
+// allocator, which the pool mostly serves, are printed apart. A scene's
 // load and its first frame (where every component starts) belong to loading,
 // not to a fight: they are reported apart.
 //
@@ -13,16 +15,19 @@
 // first spawns and loot), the second is the fight of a running game. Every
 // frame of both passes counts, from the first after the start frame.
 //   bench-fight_allocations [seconds per pass] [--list] [--trace SCENE FRAME]
-// --list names every fight frame that allocated, in Bullet too (on stderr); --trace prints
-// a backtrace of every allocation in that frame of that scene (frames count
-// on through both passes).
+// --list names every fight frame that allocated or where Bullet called its
+// allocator (on stderr); --trace prints a backtrace of every allocation and
+// Bullet call in that frame of that scene (frames count on through both
+// passes).
 // Lines per scene and pass (first, second): <scene>_<pass>_frames,
 // _worst_frame_allocations, _worst_frame, _frames_that_allocated, _loads,
 // _worst_load_allocations; then allocations_in_worst_fight_frame (every
 // frame of both passes), allocations_in_worst_first_fight_frame and
 // allocations_in_worst_second_fight_frame (each pass's alone); per scene
 // and pass also _worst_frame_bullet_allocations and
-// _frames_where_bullet_allocated, and bullet_allocations_in_worst_fight_frame.
+// _frames_where_bullet_allocated (Bullet's calls of its allocator), and
+// bullet_allocations_in_worst_fight_frame (calls) and
+// bullet_system_allocations_in_worst_fight_frame (what reached the system).
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -34,13 +39,12 @@
 #include <filesystem>
 #include <string>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include "app/heapcount/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/PunchBot.hpp"
 #include "platform/analytics/file/JsonLinesAnalytics.hpp"
 #include "platform/audio/MixerAudio.hpp"
+#include "platform/physics/bullet/BulletBlockPool.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "player/HandsButton.hpp"
@@ -48,32 +52,31 @@
 namespace {
 bool g_tracing = false;
 bool g_listing = false;
-long long g_bulletAllocations = 0;
 
 // A backtrace of every allocation while tracing.
-void Trace(std::size_t size) {
+void TraceAs(const char* what, std::size_t size) {
     if (!g_tracing) return;
     g_tracing = false;  // backtrace may allocate on its first call
     void* frames[24];
     const int depth = backtrace(frames, 24);
-    std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
+    std::fprintf(stderr, "-- %s of %zu bytes\n", what, size);
     backtrace_symbols_fd(frames, depth, STDERR_FILENO);
     g_tracing = true;
 }
-
-// Bullet takes its memory through its own allocator (malloc underneath),
-// which operator new never sees: counted apart.
-void* BulletAllocate(std::size_t size) {
-    ++g_bulletAllocations;
-    Trace(size);
-    return std::malloc(size ? size : 1);
+void Trace(std::size_t size) {
+    TraceAs("allocation", size);
 }
-void BulletFree(void* p) {
-    std::free(p);
+void TraceBullet(std::size_t size, bool fromSystem) {
+    TraceAs(fromSystem ? "Bullet allocation from the system" : "Bullet allocation from the pool", size);
 }
 
+// Every heap allocation: operator new's, and the blocks Bullet's pool took
+// from the system (which operator new never sees).
 long long Allocations() {
-    return static_cast<long long>(ff::HeapAllocationCount());
+    return static_cast<long long>(ff::HeapAllocationCount() + ff::BulletBlockPool::SystemAllocations());
+}
+long long BulletCalls() {
+    return static_cast<long long>(ff::BulletBlockPool::Requests());
 }
 }  // namespace
 
@@ -97,8 +100,9 @@ struct SceneCount {
     long long framesThatAllocated = 0;
     long long loads = 0;
     long long worstLoad = 0;
-    long long bulletWorst = 0;  // Bullet's own allocator, apart
+    long long bulletWorst = 0;  // Bullet's calls of its allocator, apart
     long long bulletFrames = 0;
+    long long bulletSystemWorst = 0;  // of which reached the system
 };
 
 // The scene's first root stands for the loaded scene: a load replaces it.
@@ -130,12 +134,15 @@ bool Play(GameSession& session, const std::string& scene, float seconds, SceneCo
         const HandsButton* button = world.FindFirst<HandsButton>();
         bot.BeforeFrame(world, kFrame, button && !button->IsEnabled());
         const long long before = Allocations();
-        const long long bulletBefore = g_bulletAllocations;
+        const long long bulletBefore = BulletCalls();
+        const auto bulletSystemBefore = static_cast<long long>(BulletBlockPool::SystemAllocations());
         g_tracing = world.GetTime().FrameCount() + 1 == traceFrame;
         world.Tick(kFrame);
         g_tracing = false;
         const long long made = Allocations() - before;
-        const long long bulletMade = g_bulletAllocations - bulletBefore;
+        const long long bulletMade = BulletCalls() - bulletBefore;
+        const long long bulletSystem =
+            static_cast<long long>(BulletBlockPool::SystemAllocations()) - bulletSystemBefore;
         audio->Advance(kFrame);
         const bool loaded = SceneMark(world) != mark;
         if (loaded || starting) {
@@ -152,9 +159,13 @@ bool Play(GameSession& session, const std::string& scene, float seconds, SceneCo
         count.framesThatAllocated += made > 0 ? 1 : 0;
         count.bulletFrames += bulletMade > 0 ? 1 : 0;
         count.bulletWorst = std::max(count.bulletWorst, bulletMade);
+        count.bulletSystemWorst = std::max(count.bulletSystemWorst, bulletSystem);
         if (g_listing && (made > 0 || bulletMade > 0))
-            std::fprintf(stderr, "%s frame %lld: %lld allocations, %lld in Bullet\n", scene.c_str(),
-                         static_cast<long long>(world.GetTime().FrameCount()), made, bulletMade);
+            std::fprintf(stderr,
+                         "%s frame %lld: %lld allocations (%lld of them Bullet's from the system), "
+                         "%lld Bullet calls\n",
+                         scene.c_str(), static_cast<long long>(world.GetTime().FrameCount()), made,
+                         bulletSystem, bulletMade);
         if (made > count.worst) {
             count.worst = made;
             count.worstFrame = world.GetTime().FrameCount();
@@ -172,6 +183,7 @@ void Print(const char* scene, const char* pass, const SceneCount& count) {
     std::printf("%s_%s_worst_load_allocations: %lld\n", scene, pass, count.worstLoad);
     std::printf("%s_%s_worst_frame_bullet_allocations: %lld\n", scene, pass, count.bulletWorst);
     std::printf("%s_%s_frames_where_bullet_allocated: %lld\n", scene, pass, count.bulletFrames);
+    std::printf("%s_%s_worst_frame_bullet_system_allocations: %lld\n", scene, pass, count.bulletSystemWorst);
 }
 
 int Run(float seconds, const std::string& traceScene, long long traceFrame) {
@@ -188,6 +200,7 @@ int Run(float seconds, const std::string& traceScene, long long traceFrame) {
     long long worst = 0;
     long long worstFirst = 0;
     long long bulletWorst = 0;
+    long long bulletSystemWorst = 0;
     for (const char* scene : {"Fight", "FightSpinner", "Walk1"}) {
         WorldServices services;
         services.log = std::make_unique<DiscardingLog>();
@@ -206,11 +219,13 @@ int Run(float seconds, const std::string& traceScene, long long traceFrame) {
         worstFirst = std::max(worstFirst, first.worst);
         worst = std::max(worst, second.worst);
         bulletWorst = std::max({bulletWorst, first.bulletWorst, second.bulletWorst});
+        bulletSystemWorst = std::max({bulletSystemWorst, first.bulletSystemWorst, second.bulletSystemWorst});
     }
     std::printf("allocations_in_worst_fight_frame: %lld\n", std::max(worstFirst, worst));
     std::printf("allocations_in_worst_first_fight_frame: %lld\n", worstFirst);
     std::printf("allocations_in_worst_second_fight_frame: %lld\n", worst);
     std::printf("bullet_allocations_in_worst_fight_frame: %lld\n", bulletWorst);
+    std::printf("bullet_system_allocations_in_worst_fight_frame: %lld\n", bulletSystemWorst);
     return 0;
 }
 
@@ -219,7 +234,8 @@ int Run(float seconds, const std::string& traceScene, long long traceFrame) {
 
 int main(int argc, char** argv) {
     ff::SetHeapAllocationHook(Trace);
-    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    ff::BulletBlockPool::Install();
+    ff::BulletBlockPool::SetRequestHook(TraceBullet);
     float seconds = 60.0f;
     std::string traceScene;
     long long traceFrame = -1;

@@ -19,6 +19,7 @@
 #include "platform/physics/Colliders.hpp"
 #include "platform/physics/PhysicsBody.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/bullet/BulletBlockPool.hpp"
 #include "platform/physics/bullet/BulletWorld.hpp"
 #include "platform/physics/bullet/LayerPairFilter.hpp"
 #include "platform/scene/World.hpp"
@@ -491,6 +492,8 @@ int Only(const char* backend) {
 
 int main(int argc, char** argv) {
     using namespace ff;
+    // Both sides take Bullet's memory from the game's pool.
+    BulletBlockPool::Install();
     if (argc == 3 && std::string(argv[1]) == "--only") return Only(argv[2]);
     Run<LayerBackend>();  // warm-up
     Run<SceneBackend>();

@@ -6,6 +6,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/bullet/BulletBlockPool.hpp"
 #include "platform/physics/bullet/BulletBody.hpp"
 #include "platform/physics/bullet/BulletConvert.hpp"
 #include "platform/physics/bullet/ContactTracker.hpp"
@@ -36,10 +37,30 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+// The world's first Bullet object: Bullet's allocator is the block pool from
+// before anything of Bullet's is allocated.
+std::unique_ptr<btCollisionConfiguration> MakeConfiguration() {
+    BulletBlockPool::Install();
+    return std::make_unique<btDefaultCollisionConfiguration>(PoolSizes());
+}
+
+// What Bullet asks its allocator for in a fight: a broadphase proxy and tree
+// nodes (two trees hold a body, a tree of n leaves has n - 1 inner nodes)
+// for every body entering the world, and room for arrays that grow (pairs,
+// contacts, solver bodies) to a new largest size. Kept ready in the block
+// pool, so a fight's frames take nothing from the system.
+void WarmAllocator(std::size_t bodies) {
+    constexpr std::size_t kBlocksPerClass = 4;
+    constexpr std::size_t kLargestArray = 16384;
+    BulletBlockPool::Reserve(sizeof(btDbvtProxy), bodies);
+    BulletBlockPool::Reserve(sizeof(btDbvtNode), 2 * bodies);
+    BulletBlockPool::ReserveEveryClass(kBlocksPerClass, kLargestArray);
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
+    : configuration_(MakeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -47,6 +68,7 @@ BulletWorld::BulletWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
       contacts_(std::make_unique<ContactTracker>()) {
+    WarmAllocator(kRoomForBodies);
     spares_.reserve(kMostSpares);
     // Room for a busy scene's bodies, so bodies come and go in a fight without allocating.
     bodies_.reserve(kRoomForBodies);
@@ -138,6 +160,7 @@ void BulletWorld::KeepSpares(std::span<const ColliderShape> colliders, std::size
         made.push_back(std::make_unique<BulletBody>(-1, BodySettings{}, colliders, BodyPose{}));
     spares_.insert(spares_.begin(), std::make_move_iterator(made.begin()),
                    std::make_move_iterator(made.end()));
+    WarmAllocator(std::max(kRoomForBodies, liveBodies_ + spares_.size()));
 }
 
 void BulletWorld::NoteStepWork(std::uint32_t slot) {
