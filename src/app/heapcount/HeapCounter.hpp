@@ -4,7 +4,8 @@
 // benchmark both read it. The replacement operator new lives in
 // HeapCounter.cpp, so only the programs that link this carry it; it forwards
 // to malloc and costs one thread-local increment. Allocations made with
-// malloc directly (drivers, Bullet's own allocator) are not counted.
+// malloc directly are not counted (drivers; Bullet's block pool counts what
+// it takes from the system itself, BulletBlockPool::SystemAllocations).
 
 #include <cstddef>
 #include <cstdint>
