@@ -1,5 +1,7 @@
 #include "GameProcess.hpp"
 
+#include "FilePermissionsApply.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -59,7 +61,7 @@ GameRun Launch(const std::vector<std::string>& args, const Environment& env,
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        if (unprivileged && !MakeFilePermissionsApply()) _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

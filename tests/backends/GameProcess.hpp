@@ -29,8 +29,8 @@ GameRun RunGameAndSignal(const std::vector<std::string>& args, const Environment
                          const std::function<bool()>& ready, int delayMs, int signalNumber,
                          int timeoutSeconds = 120);
 
-// The same as the user "nobody" when the tests run as root, so that file
-// permissions apply to the game (a folder it may read but not write).
+// The same with file permissions binding the game even when the tests run as
+// root (a folder it may read but not write).
 GameRun RunGameUnprivileged(const std::vector<std::string>& args, const Environment& env = {},
                             int timeoutSeconds = 120);
 

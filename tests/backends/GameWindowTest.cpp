@@ -249,9 +249,6 @@ TEST(GameWindow, ScreenshotModeRendersTheGivenWindowSize) {
 
 TEST(GameWindow, ARunThatCannotSaveSaysSoAlongTheBottomOfTheWindow) {
     namespace fs = std::filesystem;
-    // A checkout in a private folder (mktemp -d) keeps the game out of the unprivileged user's reach.
-    if (RunGameUnprivileged({"--help"}, Offscreen()).exitCode == 127)
-        GTEST_SKIP() << "the unprivileged user cannot run the game from this checkout";
     TempFolder dir;
     // Shots and folders an unprivileged game may write or read.
     fs::create_directories(dir / "shots");

@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 
+#include "FilePermissionsApply.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/store/sqlite/DataDirectory.hpp"
 #include "platform/store/sqlite/SqliteProgressStore.hpp"
@@ -267,8 +268,8 @@ TEST(SqliteProgressStore, ASecondStoreOnTheFolderReadsTheProgressButSavesNothing
     EXPECT_TRUE(log.Lines().empty()) << Lines(log);
 }
 
-// Runs `body` in a child process that cannot write where root could: as the
-// unprivileged user "nobody" when the tests run as root. Returns the body's
+// Runs `body` in a child process that cannot write where root could: file
+// permissions bind it even when the tests run as root. Returns the body's
 // exit code (0: its checks passed) and what it wrote to the pipe.
 int InUnprivilegedChild(const std::function<int(std::string&)>& body, std::string& said) {
     int pipeFds[2];
@@ -277,7 +278,7 @@ int InUnprivilegedChild(const std::function<int(std::string&)>& body, std::strin
     if (child < 0) return -1;
     if (child == 0) {
         close(pipeFds[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        if (!ff::test::MakeFilePermissionsApply()) _exit(90);
         std::string text;
         const int code = body(text);
         if (write(pipeFds[1], text.data(), text.size()) < 0) _exit(91);
