@@ -42,15 +42,19 @@ for b in animation progress_store; do
 done
 
 echo "== start-up: the game to its first frame against a bare SDL2 + OpenGL window"
+# Spawn to the first presented frame (the figure), and spawn to exit beside it.
 SDL_VIDEODRIVER=offscreen "$bin/bench/bench-cold_start" --runs 31 --core "$core" | tee "$work/cold-offscreen.txt"
-offscreen=$(value cold_start_ratio "$work/cold-offscreen.txt")
+offscreen=$(value cold_start_first_frame_ratio "$work/cold-offscreen.txt")
+offscreen_exit=$(value cold_start_exit_ratio "$work/cold-offscreen.txt")
 echo "cold_start_over_bare_window_offscreen: $offscreen"
+echo "cold_start_to_exit_over_bare_window_offscreen: $offscreen_exit"
 worst=$offscreen
 if command -v xvfb-run >/dev/null; then
   env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$bin/bench/bench-cold_start" --runs 31 --core "$core" | tee "$work/cold-xvfb.txt"
-  xvfb=$(value cold_start_ratio "$work/cold-xvfb.txt")
+  xvfb=$(value cold_start_first_frame_ratio "$work/cold-xvfb.txt")
   echo "cold_start_over_bare_window_xvfb: $xvfb"
+  echo "cold_start_to_exit_over_bare_window_xvfb: $(value cold_start_exit_ratio "$work/cold-xvfb.txt")"
   worst=$(printf '%s\n%s\n' "$offscreen" "$xvfb" | sort -g | tail -1)
 fi
 # The worse of the two displays.

@@ -1,12 +1,16 @@
 // The yardstick for the game's cold start: the least an SDL2 + OpenGL program
 // does to show a frame. Opens a window with a GL 3.3 core context (ES 3.0
 // where core is missing, like the game), clears it, swaps once and exits.
-// Links nothing of the game.
+// Links nothing of the game. Signals its first frame the way the game does
+// (one byte to the pipe FF_FIRST_FRAME_FD names, after the swap and a finish).
 
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -49,6 +53,13 @@ int main(int, char**) {
     clearColor(0.45f, 0.62f, 0.82f, 1.0f);
     clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
+    if (const char* fd = std::getenv("FF_FIRST_FRAME_FD"); fd && *fd) {
+        reinterpret_cast<PFNGLFINISHPROC>(SDL_GL_GetProcAddress("glFinish"))();
+        const char byte = 1;
+        if (write(std::atoi(fd), &byte, 1) != 1)
+            std::fprintf(stderr, "bare-window: cannot signal the first frame\n");
+        close(std::atoi(fd));
+    }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

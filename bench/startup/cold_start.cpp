@@ -2,8 +2,11 @@
 //   bench-cold_start [--runs N] [--core C] [--game PATH] [--bare PATH] [-- game arguments]
 // Both programs run pinned to one core (this process pins itself; children
 // inherit it), alternating, after a few unrecorded warm-up runs. Each run is
-// timed from spawn to exit; the game is asked to quit right after its first
-// frame is presented. Prints the medians and the median of the per-pair ratios.
+// timed twice: from spawn to its first presented frame (the program writes
+// one byte to the pipe FF_FIRST_FRAME_FD names once its first swap is done
+// and drawn) and from spawn to exit; the game is asked to quit right after its
+// first frame. Prints the medians and the median of the per-pair ratios of
+// both spans.
 // The display comes from the environment (SDL_VIDEODRIVER=offscreen, or an X
 // server in DISPLAY).
 
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -79,8 +83,11 @@ bool PinToOneCore(int& core) {
 }
 
 struct RunTime {
-    double wall = -1.0;  // seconds from spawn to exit; negative when the program failed
-    double cpu = 0.0;    // user + system seconds of the child
+    double firstFrame = -1.0;  // seconds from spawn to the first frame
+    double exit = -1.0;        // seconds from spawn to exit; negative when the program failed
+    double cpu = 0.0;          // user + system seconds of the child
+
+    bool Failed() const { return firstFrame < 0 || exit < 0; }
 };
 
 RunTime TimeRun(const std::vector<std::string>& command, const std::vector<std::string>& extraEnv) {
@@ -93,6 +100,12 @@ RunTime TimeRun(const std::vector<std::string>& command, const std::vector<std::
         env.push_back(*e);
     for (const std::string& e : extraEnv)
         env.push_back(const_cast<char*>(e.c_str()));
+    // The child gets the write end only; this process keeps the read end.
+    int frameSignal[2];
+    if (pipe2(frameSignal, O_CLOEXEC) != 0) return {};
+    fcntl(frameSignal[1], F_SETFD, 0);
+    std::string signalVariable = "FF_FIRST_FRAME_FD=" + std::to_string(frameSignal[1]);
+    env.push_back(signalVariable.data());
     env.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -102,14 +115,29 @@ RunTime TimeRun(const std::vector<std::string>& command, const std::vector<std::
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {};
+    close(frameSignal[1]);
+    if (spawned != 0) {
+        close(frameSignal[0]);
+        return {};
+    }
+    RunTime run;
+    // The byte, or the end of the pipe when the child exits without one.
+    char byte = 0;
+    ssize_t got = 0;
+    do {
+        got = read(frameSignal[0], &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got == 1) run.firstFrame = std::chrono::duration<double>(Clock::now() - start).count();
+    close(frameSignal[0]);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return {};
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     const auto toSeconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
+    run.exit = seconds;
+    run.cpu = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+    return run;
 }
 
 double Median(std::vector<double> values) {
@@ -143,7 +171,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> gameEnv = {"FF_TEST_INPUT=" + quitFile};
     const std::vector<std::string> bare = {o.bare};
 
-    std::vector<double> gameTimes, bareTimes, ratios, cpuRatios;
+    std::vector<double> gameFrame, bareFrame, firstRatios, gameExit, bareExit, exitRatios, cpuRatios;
     bool failed = false;
     for (int i = 0; i < o.warmups + o.runs && !failed; ++i) {
         // Alternate which goes first, so neither always meets a warmer cache.
@@ -152,14 +180,18 @@ int main(int argc, char** argv) {
         const RunTime second = gameFirst ? TimeRun(bare, {}) : TimeRun(game, gameEnv);
         const RunTime& g = gameFirst ? first : second;
         const RunTime& b = gameFirst ? second : first;
-        if (g.wall < 0 || b.wall < 0) {
-            std::fprintf(stderr, "bench-cold_start: %s failed\n",
-                         g.wall < 0 ? o.game.c_str() : o.bare.c_str());
+        if (g.Failed() || b.Failed()) {
+            const RunTime& bad = g.Failed() ? g : b;
+            std::fprintf(stderr, "bench-cold_start: %s %s\n", g.Failed() ? o.game.c_str() : o.bare.c_str(),
+                         bad.exit < 0 ? "failed" : "exited without signalling its first frame");
             failed = true;
         } else if (i >= o.warmups) {
-            gameTimes.push_back(g.wall);
-            bareTimes.push_back(b.wall);
-            ratios.push_back(g.wall / b.wall);
+            gameFrame.push_back(g.firstFrame);
+            bareFrame.push_back(b.firstFrame);
+            firstRatios.push_back(g.firstFrame / b.firstFrame);
+            gameExit.push_back(g.exit);
+            bareExit.push_back(b.exit);
+            exitRatios.push_back(g.exit / b.exit);
             cpuRatios.push_back(g.cpu / std::max(b.cpu, 1e-6));
         }
     }
@@ -169,10 +201,15 @@ int main(int argc, char** argv) {
     std::printf("cold_start_driver: %s\n", driver && *driver ? driver : "default");
     std::printf("cold_start_core: %d\n", o.core);
     std::printf("cold_start_runs: %d\n", o.runs);
-    std::printf("cold_start_ms: %.1f\n", Median(gameTimes) * 1000.0);
-    std::printf("bare_window_ms: %.1f\n", Median(bareTimes) * 1000.0);
-    std::printf("cold_start_ratio: %.2f\n", Median(ratios));
-    // The same from the CPU time the two used: less sensitive to a busy machine.
-    std::printf("cold_start_cpu_ratio: %.2f\n", Median(cpuRatios));
+    // Spawn to the first presented frame: the start-up itself.
+    std::printf("cold_start_first_frame_ms: %.1f\n", Median(gameFrame) * 1000.0);
+    std::printf("bare_window_first_frame_ms: %.1f\n", Median(bareFrame) * 1000.0);
+    std::printf("cold_start_first_frame_ratio: %.2f\n", Median(firstRatios));
+    // Spawn to exit: the same plus the teardown.
+    std::printf("cold_start_exit_ms: %.1f\n", Median(gameExit) * 1000.0);
+    std::printf("bare_window_exit_ms: %.1f\n", Median(bareExit) * 1000.0);
+    std::printf("cold_start_exit_ratio: %.2f\n", Median(exitRatios));
+    // The same from the CPU time the two used to exit: less sensitive to a busy machine.
+    std::printf("cold_start_exit_cpu_ratio: %.2f\n", Median(cpuRatios));
     return 0;
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -345,6 +347,42 @@ TEST(GameWindow, BenchModePrintsTheFrameCostsAsNameValueLines) {
     EXPECT_GE(std::stod(values["frame_ms"]), std::stod(values["frame_cpu_ms"]));
     // Benchmarks measure the renderer at full resolution, whatever it runs on.
     EXPECT_EQ(values["render_scale"], "1.00");
+}
+
+// The start-up benchmark's clock: one byte on the pipe it names once the first
+// frame is out, however many frames follow, and the pipe closed after it.
+TEST(GameWindow, TheFirstFrameIsSignalledOnceOnThePipeTheEnvironmentNames) {
+    TempFolder dir;
+    dir.Write("quit.json", R"([{"frame": 3, "quit": true}])");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    fcntl(pipeEnds[1], F_SETFD, 0);  // the game's end
+    Environment env = Offscreen();
+    env.push_back({"FF_TEST_INPUT", dir / "quit.json"});
+    env.push_back({"FF_FIRST_FRAME_FD", std::to_string(pipeEnds[1])});
+    const GameRun run = RunGame({"--scene", "Fight", "--mute", "--data-dir", dir / "data"}, env);
+    close(pipeEnds[1]);
+    char bytes[4] = {};
+    const ssize_t first = read(pipeEnds[0], bytes, sizeof(bytes));
+    const ssize_t after = read(pipeEnds[0], bytes, sizeof(bytes));
+    close(pipeEnds[0]);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(after, 0);
+}
+
+// A value that names no pipe the game may write to (its own output among them)
+// stops it with a message instead of writing somewhere by mistake.
+TEST(GameWindow, AFirstFrameSignalThatNamesNoOpenPipeIsRefused) {
+    for (const char* value : {"x", "9x", "2", "987"}) {
+        SCOPED_TRACE(value);
+        TempFolder dir;
+        Environment env = Offscreen();
+        env.push_back({"FF_FIRST_FRAME_FD", value});
+        const GameRun run = RunGame({"--scene", "Fight", "--mute", "--data-dir", dir / "data"}, env);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("FF_FIRST_FRAME_FD"), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace

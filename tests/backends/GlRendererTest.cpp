@@ -456,8 +456,8 @@ TEST_F(GlRendererTest, KeptProgramsDrawTheSameAndBadOnesAreRebuilt) {
     const std::vector<uint8_t> compiled = draw(0);
     const std::vector<fs::path> files = keptFiles();
     if (files.empty()) GTEST_SKIP() << "the driver keeps no program binaries: " << renderer_->Description();
-    ASSERT_EQ(files.size(), 4u);
-    EXPECT_EQ(draw(4), compiled);
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(draw(5), compiled);
 
     const auto read = [](const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -478,8 +478,8 @@ TEST_F(GlRendererTest, KeptProgramsDrawTheSameAndBadOnesAreRebuilt) {
     ASSERT_FALSE(key.empty());
     write(files[2], EncodeProgramBinary(key, 0x1234, "not a program"));
     write(files[3], EncodeProgramBinary("another driver\n0000", 0, "x"));
-    EXPECT_EQ(draw(0), compiled);
-    EXPECT_EQ(draw(4), compiled);  // rebuilt and kept again
+    EXPECT_EQ(draw(1), compiled);  // only the one left alone loads
+    EXPECT_EQ(draw(5), compiled);  // rebuilt and kept again
 
     TearDown();
     fs::remove_all(root, ec_);

@@ -12,6 +12,7 @@
 
 #include "app/desktop/ClipMakingThread.hpp"
 #include "app/desktop/DesktopServices.hpp"
+#include "app/desktop/FirstFrameSignal.hpp"
 #include "app/desktop/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/SessionRecording.hpp"
@@ -74,6 +75,11 @@ class WindowedGame {
             std::string error;
             testInput_ = SdlTestInput::Load(path, error);
             if (!testInput_) return Fail(1, error);
+        }
+        {
+            std::string error;
+            firstFrame_ = FirstFrameSignal::FromEnvironment(error);
+            if (!error.empty()) return Fail(1, error);
         }
 
         WindowOptions windowOptions;
@@ -227,6 +233,11 @@ class WindowedGame {
             if (testInput_->QuitsAfter(frames_)) goOn = false;
         }
         window_->Swap();
+        if (firstFrame_.Armed()) {
+            // Drawn, not only handed over: a swap may leave the drawing queued.
+            gl_->Finish();
+            firstFrame_.Send();
+        }
         return goOn;
     }
 
@@ -345,6 +356,7 @@ class WindowedGame {
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<SessionRecording> recording_;  // ends before the session does
     std::unique_ptr<SdlTestInput> testInput_;
+    FirstFrameSignal firstFrame_;
     ClipMakingThread clipMaker_;  // stops before anything it could reach goes
     std::vector<WindowEvent> events_;
     int64_t pushedFrame_ = 0;

@@ -29,7 +29,8 @@ GlEffectsPass::~GlEffectsPass() {
 
 void GlEffectsPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache) {
     gl_ = &gl;
-    program_.Start(gl, gles, {shaders::kEffectVertex}, {shaders::kEffectFragment}, "effects", cache);
+    program_.Start(gl, gles, {shaders::kSlotsOut, shaders::kEffectVertex},
+                   {shaders::kSlotsIn, shaders::kEffectFragment}, "effects", cache);
     gl.genVertexArrays(1, &vao_);
     gl.genBuffers(1, &buffer_);
     gl.bindVertexArray(vao_);

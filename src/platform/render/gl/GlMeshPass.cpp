@@ -86,10 +86,10 @@ GlMeshPass::~GlMeshPass() {
 void GlMeshPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache) {
     gl_ = &gl;
     using namespace shaders;
-    perPixel_.program.Start(gl, gles, {kMeshInputs, kLighting, kMeshVertex}, {kLighting, kMeshFragment},
-                            "mesh", cache);
-    perVertex_.program.Start(gl, gles, {kMeshInputs, kLighting, kFlatVertex}, {kFlatFragment}, "flat mesh",
-                             cache);
+    perPixel_.program.Start(gl, gles, {kSlotsOut, kLighting, kMeshInputs, kMeshVertex},
+                            {kLighting, kSlotsIn, kMeshFragment}, "mesh", cache);
+    perVertex_.program.Start(gl, gles, {kSlotsOut, kLighting, kMeshInputs, kFlatVertex},
+                             {kSlotsIn, kFlatFragment}, "flat mesh", cache);
 
     const ShapeMeshes meshes = BuildShapeMeshes();
     for (size_t s = 0; s < kShapes; ++s) {

@@ -31,9 +31,36 @@ vec3 Shade(vec3 base, vec3 n, vec3 v, vec2 surface) {
 }
 )";
 
+// Every program hands its fragment stage the same three vec4 slots, each read
+// in full: a software renderer builds (and compiles) one triangle set-up per
+// layout of fragment inputs, so one layout costs one build at start-up
+// instead of one per program. Two slots vary across a triangle, the third is
+// the same all over it (flat: cheaper to fill a pixel with). The linker drops
+// an output it can work out ahead (a constant) or that equals another one, so
+// the parts a program has no use for are filled with Unused, and the fragment
+// stage reads them through WithUnused, times a uniform that is never set and
+// so stays 0.
+const char* const kSlotsOut = R"(
+out vec4 vSlot0;
+out vec4 vSlot1;
+flat out vec4 vSlot2;
+// Stand-ins from a varying position, a different one for each n >= 2.
+vec4 Unused(vec2 p, float n) { return vec4(p, p.yx) * vec4(n, n + 0.25, n + 0.5, n + 0.75); }
+)";
+
+const char* const kSlotsIn = R"(
+in vec4 vSlot0;
+in vec4 vSlot1;
+flat in vec4 vSlot2;
+uniform float uUnused;
+vec4 WithUnused(vec4 color, vec4 unused) { return color + uUnused * unused; }
+)";
+
 // Instanced shapes: the model matrix and the surface ride on the instance.
 // Normals use the model matrix divided by the squared column lengths: the
 // inverse transpose of a rotation-and-scale matrix, without inverting per vertex.
+// The per-pixel program's slots: the world position and rim strength, the
+// world normal and emission, the linear base colour and alpha (flat).
 const char* const kMeshInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -48,91 +75,85 @@ vec3 WorldNormal(mat4 model) {
     vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
     return mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
 }
+vec4 MeshSlots(mat4 model, vec4 world) {
+    vSlot0 = vec4(world.xyz, aSurface.x);
+    vSlot1 = vec4(WorldNormal(model), aSurface.y);
+    vSlot2 = vec4(ToLinear(aColor.rgb), aColor.a);
+    return uViewProj * world;
+}
 )";
 
-// Round shapes, lit per pixel. What varies slowly across a triangle (the
-// linear base colour, the fog) is worked out per vertex.
+// Round shapes, lit per pixel; the linear base colour is worked out per vertex.
 const char* const kMeshVertex = R"(
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vBase;
-out vec3 vSurfaceFog;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = WorldNormal(model);
-    vWorld = world.xyz;
-    vBase = vec4(ToLinear(aColor.rgb), aColor.a);
-    vSurfaceFog = vec3(aSurface, FogAmount(length(uCameraPos - world.xyz)));
-    gl_Position = uViewProj * world;
+    gl_Position = MeshSlots(model, model * vec4(aPosition, 1.0));
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vBase;
-in vec3 vSurfaceFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 color = mix(Shade(vBase.rgb, n, v, vSurfaceFog.xy), uFogColor, vSurfaceFog.z);
-    fragColor = vec4(ToDisplay(color), vBase.a);
+    vec3 toEye = uCameraPos - vSlot0.xyz;
+    vec3 n = normalize(vSlot1.xyz);
+    vec3 shaded = Shade(vSlot2.rgb, n, normalize(toEye), vec2(vSlot0.w, vSlot1.w));
+    vec3 color = mix(shaded, uFogColor, FogAmount(length(toEye)));
+    fragColor = vec4(ToDisplay(color), vSlot2.a);
 }
 )";
 
 // Flat shapes (floor, mat, walls, boxes): a face's normal is the same all over
 // it, so its light is too; only rim, specular and fog follow the view, and the
 // shape's finely divided faces carry those well enough from the vertices. The
-// pixel only takes the colour: the large surfaces that cover the screen cost
-// next to nothing to fill.
+// pixel only takes the colour (slot 0): the large surfaces that cover the
+// screen cost little to fill.
 const char* const kFlatVertex = R"(
-out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 toEye = uCameraPos - world.xyz;
     float dist = length(toEye);
     vec3 color = Shade(ToLinear(aColor.rgb), normalize(WorldNormal(model)), toEye / max(dist, 1e-5), aSurface);
-    vColor = vec4(ToDisplay(mix(color, uFogColor, FogAmount(dist))), aColor.a);
-    gl_Position = uViewProj * world;
+    vSlot0 = vec4(ToDisplay(mix(color, uFogColor, FogAmount(dist))), aColor.a);
+    vec4 clip = uViewProj * world;
+    vSlot1 = Unused(clip.xy, 2.0);
+    vSlot2 = Unused(clip.xy, 3.0);
+    gl_Position = clip;
 }
 )";
 
 const char* const kFlatFragment = R"(
-in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = WithUnused(vSlot0, vSlot1 + vSlot2);
 }
 )";
 
-// Camera-facing ribbons, discs and dots, built on the CPU each frame.
+// Camera-facing ribbons, discs and dots, built on the CPU each frame. Slot 0
+// holds the colour, slot 1 the shape.
 const char* const kEffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aShape;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vShape;
-out vec4 vColor;
 void main() {
-    vShape = aShape;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    vec4 clip = uViewProj * vec4(aPosition, 1.0);
+    vSlot0 = aColor;
+    vSlot1 = vec4(aShape, Unused(clip.xy, 2.0).x);
+    vSlot2 = Unused(clip.xy, 3.0);
+    gl_Position = clip;
 }
 )";
 
-// vShape.xy runs -1..1 over the item (x across lines and ribbons, y along
+// The shape's xy runs -1..1 over the item (x across lines and ribbons, y along
 // them, 0 on ribbons), z is the style.
 const char* const kEffectFragment = R"(
-in vec3 vShape;
-in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float r = length(vShape.xy);
-    float style = vShape.z;
-    vec4 c = vColor;
+    vec3 shape = vSlot1.xyz;
+    float r = length(shape.xy);
+    float style = shape.z;
+    vec4 c = vSlot0;
     if (style < 0.5) {
         float f = clamp(1.0 - r * r, 0.0, 1.0);
         c.a *= f * f;
@@ -141,7 +162,7 @@ void main() {
         // joint discs and ribbons match wherever they overlap.
         float aa = max(fwidth(r) * 1.5, 1e-3);
         c.a *= 1.0 - smoothstep(1.0 - aa, 1.0, r);
-        float across = min(abs(vShape.x), 1.0);
+        float across = min(abs(shape.x), 1.0);
         float profile = sqrt(1.0 - across * across);
         c.rgb *= 0.6 + 0.4 * profile;
         c.rgb += vec3(0.12) * pow(profile, 8.0);
@@ -152,59 +173,61 @@ void main() {
         c.a *= 1.0 - smoothstep(0.35, 1.0, r);
     }
     if (c.a < 0.004) discard;
-    fragColor = c;
+    fragColor = WithUnused(c, vSlot2 + vec4(vSlot1.w));
 }
 )";
 
 // Screen pixels from the bottom-left. Rectangles carry their local position,
-// half size and corner radius; glyphs their atlas coordinates.
+// half size and corner radius; glyphs their atlas coordinates. Slot 0 holds
+// the colour, slot 1 the local position, slot 2 the shape (flat).
 const char* const kUiVertex = R"(
 layout(location = 0) in vec4 aPosLocal;
 layout(location = 1) in vec4 aShape;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uViewport;
-out vec2 vLocal;
-out vec4 vShape;
-out vec4 vColor;
 void main() {
-    vLocal = aPosLocal.zw;
-    vShape = aShape;
-    vColor = aColor;
+    vSlot0 = aColor;
+    vSlot1 = vec4(aPosLocal.zw, Unused(aPosLocal.xy, 2.0).xy);
+    vSlot2 = aShape;
     gl_Position = vec4(aPosLocal.xy / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Rounded rectangles from a signed distance (one pixel of anti-aliasing);
-// text from a signed-distance glyph atlas, sharp at any size. Glyphs take four
+// Rounded rectangles from a signed distance (one pixel of anti-aliasing).
+// Apart from text: a software renderer samples the atlas for every pixel of a
+// program that may, whichever branch the pixel takes.
+const char* const kUiShapeFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 halfSize = vSlot2.xy;
+    float radius = vSlot2.z;
+    vec2 q = abs(vSlot1.xy) - (halfSize - vec2(radius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    float alpha = clamp(0.5 - d, 0.0, 1.0) * vSlot0.a;
+    if (alpha < 0.004) discard;
+    fragColor = WithUnused(vec4(vSlot0.rgb, alpha), vSlot1.zwzw + vec4(vSlot2.w));
+}
+)";
+
+// Text from a signed-distance glyph atlas, sharp at any size. Glyphs take four
 // samples per pixel so thin strokes of small text do not fall between pixels.
-const char* const kUiFragment = R"(
-in vec2 vLocal;
-in vec4 vShape;
-in vec4 vColor;
+const char* const kUiTextFragment = R"(
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
 float Ink(vec2 uv, float w) {
-    float edge = 0.502 - vShape.x;
+    float edge = 0.502 - vSlot2.x;
     return smoothstep(edge - w, edge + w, texture(uAtlas, uv).r);
 }
 void main() {
-    float alpha;
-    if (vShape.w < 0.5) {
-        vec2 halfSize = vShape.xy;
-        float radius = vShape.z;
-        vec2 q = abs(vLocal) - (halfSize - vec2(radius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        alpha = clamp(0.5 - d, 0.0, 1.0);
-    } else {
-        float w = max(fwidth(texture(uAtlas, vLocal).r) * 0.5, 1e-3);
-        vec2 dx = dFdx(vLocal) * 0.25;
-        vec2 dy = dFdy(vLocal) * 0.25;
-        alpha = 0.25 * (Ink(vLocal + dx + dy, w) + Ink(vLocal + dx - dy, w) + Ink(vLocal - dx + dy, w) +
-                        Ink(vLocal - dx - dy, w));
-    }
-    alpha *= vColor.a;
+    vec2 local = vSlot1.xy;
+    float w = max(fwidth(texture(uAtlas, local).r) * 0.5, 1e-3);
+    vec2 dx = dFdx(local) * 0.25;
+    vec2 dy = dFdy(local) * 0.25;
+    float alpha = 0.25 * (Ink(local + dx + dy, w) + Ink(local + dx - dy, w) + Ink(local - dx + dy, w) +
+                          Ink(local - dx - dy, w));
+    alpha *= vSlot0.a;
     if (alpha < 0.004) discard;
-    fragColor = vec4(vColor.rgb, alpha);
+    fragColor = WithUnused(vec4(vSlot0.rgb, alpha), vSlot1.zwzw + vec4(vSlot2.yzw, 0.0));
 }
 )";
 

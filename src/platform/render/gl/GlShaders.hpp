@@ -1,10 +1,13 @@
 #pragma once
-// Shader bodies, without the version line (GlProgram adds it). The mesh
-// programs are put together from parts: kMeshInputs and kLighting come before
-// their vertex bodies, kLighting before the per-pixel fragment body.
+// Shader bodies, without the version line (GlProgram adds it). Every program
+// is put together from parts: kSlotsOut comes first in each vertex stage,
+// kSlotsIn in each fragment stage; kLighting and then kMeshInputs come before
+// the mesh vertex bodies, kLighting before the per-pixel fragment body.
 
 namespace ff::shaders {
 
+extern const char* const kSlotsOut;
+extern const char* const kSlotsIn;
 extern const char* const kLighting;
 extern const char* const kMeshInputs;
 extern const char* const kMeshVertex;
@@ -14,7 +17,8 @@ extern const char* const kFlatFragment;
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+extern const char* const kUiShapeFragment;
+extern const char* const kUiTextFragment;
 
 // Fragment styles of the effect batch (EffectVertex::style).
 inline constexpr float kStyleBlob = 0.0f;      // ground shadow: soft dark disc

@@ -18,7 +18,9 @@ GlUiPass::~GlUiPass() {
 
 void GlUiPass::Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache) {
     gl_ = &gl;
-    program_.Start(gl, gles, {shaders::kUiVertex}, {shaders::kUiFragment}, "ui", cache);
+    using namespace shaders;
+    shapes_.program.Start(gl, gles, {kSlotsOut, kUiVertex}, {kSlotsIn, kUiShapeFragment}, "ui shapes", cache);
+    text_.program.Start(gl, gles, {kSlotsOut, kUiVertex}, {kSlotsIn, kUiTextFragment}, "ui text", cache);
     gl.genVertexArrays(1, &vao_);
     gl.genBuffers(1, &buffer_);
     gl.bindVertexArray(vao_);
@@ -47,11 +49,21 @@ void GlUiPass::UploadAtlas(const TextAtlas& atlas) {
     gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-bool GlUiPass::Complete(std::string& error) {
-    if (!program_.Complete(error)) return false;
-    uViewport_ = program_.Uniform("uViewport");
-    uAtlas_ = program_.Uniform("uAtlas");
+bool GlUiPass::Shading::Complete(std::string& error) {
+    if (!program.Complete(error)) return false;
+    viewport = program.Uniform("uViewport");
+    atlas = program.Uniform("uAtlas");
     return true;
+}
+
+bool GlUiPass::Complete(std::string& error) {
+    return shapes_.Complete(error) && text_.Complete(error);
+}
+
+void GlUiPass::AddToRun(bool text, size_t added) {
+    if (added == 0) return;
+    if (runs_.empty() || runs_.back().text != text) runs_.push_back({text, vertices_.size() - added, 0});
+    runs_.back().count += added;
 }
 
 void GlUiPass::AddRect(const UiRectDraw& r) {
@@ -72,6 +84,7 @@ void GlUiPass::AddRect(const UiRectDraw& r) {
                              {hw, hh, radius, 0.0f},
                              {color[0], color[1], color[2], color[3]}});
     }
+    AddToRun(false, 6);
 }
 
 void GlUiPass::AddText(const UiTextDraw& text) {
@@ -98,10 +111,12 @@ void GlUiPass::AddGlyphs(Rgba rgba, float edgeShift) {
                 {c[0], c[1], c[2], c[3], {edgeShift, 0, 0, 1}, {color[0], color[1], color[2], color[3]}});
         }
     }
+    AddToRun(true, glyphs_.size() * 6);
 }
 
 void GlUiPass::Draw(const RenderFrame& frame, RenderStats& stats) {
     vertices_.clear();
+    runs_.clear();
     for (const UiDraw& item : frame.ui) {
         if (item.kind == UiDraw::Kind::Rect) {
             AddRect(item.rect);
@@ -119,16 +134,25 @@ void GlUiPass::Draw(const RenderFrame& frame, RenderStats& stats) {
     }
     gl.bufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                      vertices_.data());
-    program_.Use();
-    gl.uniform2f(uViewport_, static_cast<float>(frame.viewportWidth),
-                 static_cast<float>(frame.viewportHeight));
-    gl.uniform1i(uAtlas_, 0);
     gl.activeTexture(GL_TEXTURE0);
     gl.bindTexture(GL_TEXTURE_2D, texture_);
     gl.bindVertexArray(vao_);
-    gl.drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    const auto width = static_cast<float>(frame.viewportWidth),
+               height = static_cast<float>(frame.viewportHeight);
+    for (Shading* shading : {&shapes_, &text_}) {
+        shading->program.Use();
+        gl.uniform2f(shading->viewport, width, height);
+        if (shading->atlas >= 0) gl.uniform1i(shading->atlas, 0);
+    }
+    const Shading* current = &text_;  // the last one set up
+    for (const Run& run : runs_) {
+        const Shading* shading = run.text ? &text_ : &shapes_;
+        if (shading != current) shading->program.Use();
+        current = shading;
+        gl.drawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        stats.drawCalls += 1;
+    }
     gl.bindVertexArray(0);
-    stats.drawCalls += 1;
     stats.triangles += static_cast<int>(vertices_.size() / 3);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The screen-space layer: rounded rectangles and text in list order, all in
-// one draw call (rectangles and glyphs share a shader and the glyph atlas).
+// The screen-space layer: rounded rectangles and text in list order, from one
+// vertex buffer, one draw call per run of rectangles or of glyphs (each kind
+// has its own program: only text samples the glyph atlas).
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,7 @@ class GlUiPass {
     void Start(const GlFunctions& gl, bool gles, const GlProgramCache* cache = nullptr);
     void UploadAtlas(const TextAtlas& atlas);
     bool Complete(std::string& error);
-    int ProgramsFromCache() const { return program_.FromCache() ? 1 : 0; }
+    int ProgramsFromCache() const { return shapes_.program.FromCache() + text_.program.FromCache(); }
     void Draw(const RenderFrame& frame, RenderStats& stats);
 
   private:
@@ -38,14 +39,27 @@ class GlUiPass {
         uint8_t color[4];
     };
 
+    struct Shading {
+        GlProgram program;
+        GLint viewport = -1, atlas = -1;
+        bool Complete(std::string& error);
+    };
+    // Vertices in list order drawn by one program.
+    struct Run {
+        bool text = false;
+        size_t first = 0, count = 0;
+    };
+
     void AddRect(const UiRectDraw& rect);
     void AddText(const UiTextDraw& text);
     void AddGlyphs(Rgba color, float edgeShift);
+    // Counts the last `added` vertices into the current run, or starts one.
+    void AddToRun(bool text, size_t added);
 
     const GlFunctions* gl_ = nullptr;
     const TextAtlas* atlas_ = nullptr;
-    GlProgram program_;
-    GLint uViewport_ = -1, uAtlas_ = -1;
+    Shading shapes_, text_;
+    std::vector<Run> runs_;
     GLuint vao_ = 0, buffer_ = 0, texture_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
