@@ -2,23 +2,27 @@
 // presses on the punch area for 60 seconds of each scene while the opponents
 // fight back, so hit texts, stun texts, hit effects and stars are spawned and
 // (on the walking level) beaten enemies throw their loot, which flies to the
-// player; the fight scenes start over after a death. Counted by this
-// program's own global operator new, around each frame's Tick. A scene's
+// player; the fight scenes start over after a death. Counted by the game's
+// heap counter (calls of operator new), around each frame's Tick; what
+// Bullet takes through its own allocator is counted apart. A scene's
 // load and its first frame (where every component starts) belong to loading,
 // not to a fight: they are reported apart.
 //
 // Each scene is played twice in one world, as the game plays round after
-// round: the first pass meets a new world (its lists, pools and spare bodies
-// fill up as the fight needs them), the second is the fight of a running
-// game, the figure that counts.
+// round: the first pass meets a new world (the fight's first minute, its
+// first spawns and loot), the second is the fight of a running game. Every
+// frame of both passes counts, from the first after the start frame.
 //   bench-fight_allocations [seconds per pass] [--list] [--trace SCENE FRAME]
-// --list names every fight frame that allocated (on stderr); --trace prints
+// --list names every fight frame that allocated, in Bullet too (on stderr); --trace prints
 // a backtrace of every allocation in that frame of that scene (frames count
 // on through both passes).
 // Lines per scene and pass (first, second): <scene>_<pass>_frames,
 // _worst_frame_allocations, _worst_frame, _frames_that_allocated, _loads,
-// _worst_load_allocations; then allocations_in_worst_fight_frame (second
-// passes) and allocations_in_worst_first_fight_frame (first passes).
+// _worst_load_allocations; then allocations_in_worst_fight_frame (every
+// frame of both passes), allocations_in_worst_first_fight_frame and
+// allocations_in_worst_second_fight_frame (each pass's alone); per scene
+// and pass also _worst_frame_bullet_allocations and
+// _frames_where_bullet_allocated, and bullet_allocations_in_worst_fight_frame.
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -28,9 +32,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "app/heapcount/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/PunchBot.hpp"
 #include "platform/analytics/file/JsonLinesAnalytics.hpp"
@@ -40,65 +46,36 @@
 #include "player/HandsButton.hpp"
 
 namespace {
-long long g_allocations = 0;
 bool g_tracing = false;
 bool g_listing = false;
+long long g_bulletAllocations = 0;
 
-void* Allocate(std::size_t size) {
-    ++g_allocations;
-    if (g_tracing) {
-        g_tracing = false;  // backtrace may allocate on its first call
-        void* frames[24];
-        const int depth = backtrace(frames, 24);
-        std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
-        backtrace_symbols_fd(frames, depth, STDERR_FILENO);
-        g_tracing = true;
-    }
+// A backtrace of every allocation while tracing.
+void Trace(std::size_t size) {
+    if (!g_tracing) return;
+    g_tracing = false;  // backtrace may allocate on its first call
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
+    backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+    g_tracing = true;
+}
+
+// Bullet takes its memory through its own allocator (malloc underneath),
+// which operator new never sees: counted apart.
+void* BulletAllocate(std::size_t size) {
+    ++g_bulletAllocations;
+    Trace(size);
     return std::malloc(size ? size : 1);
 }
-}  // namespace
+void BulletFree(void* p) {
+    std::free(p);
+}
 
-// Every plain form is replaced, so each new meets the matching delete. g++
-// takes the replaced pairs, seen together in one file, for mismatched ones.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
+long long Allocations() {
+    return static_cast<long long>(ff::HeapAllocationCount());
 }
-void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+}  // namespace
 
 namespace ff {
 namespace {
@@ -120,6 +97,8 @@ struct SceneCount {
     long long framesThatAllocated = 0;
     long long loads = 0;
     long long worstLoad = 0;
+    long long bulletWorst = 0;  // Bullet's own allocator, apart
+    long long bulletFrames = 0;
 };
 
 // The scene's first root stands for the loaded scene: a load replaces it.
@@ -150,11 +129,13 @@ bool Play(GameSession& session, const std::string& scene, float seconds, SceneCo
     for (long long i = 0; i < frames; ++i) {
         const HandsButton* button = world.FindFirst<HandsButton>();
         bot.BeforeFrame(world, kFrame, button && !button->IsEnabled());
-        const long long before = g_allocations;
+        const long long before = Allocations();
+        const long long bulletBefore = g_bulletAllocations;
         g_tracing = world.GetTime().FrameCount() + 1 == traceFrame;
         world.Tick(kFrame);
         g_tracing = false;
-        const long long made = g_allocations - before;
+        const long long made = Allocations() - before;
+        const long long bulletMade = g_bulletAllocations - bulletBefore;
         audio->Advance(kFrame);
         const bool loaded = SceneMark(world) != mark;
         if (loaded || starting) {
@@ -169,9 +150,11 @@ bool Play(GameSession& session, const std::string& scene, float seconds, SceneCo
         }
         ++count.frames;
         count.framesThatAllocated += made > 0 ? 1 : 0;
-        if (g_listing && made > 0)
-            std::fprintf(stderr, "%s frame %lld: %lld allocations\n", scene.c_str(),
-                         static_cast<long long>(world.GetTime().FrameCount()), made);
+        count.bulletFrames += bulletMade > 0 ? 1 : 0;
+        count.bulletWorst = std::max(count.bulletWorst, bulletMade);
+        if (g_listing && (made > 0 || bulletMade > 0))
+            std::fprintf(stderr, "%s frame %lld: %lld allocations, %lld in Bullet\n", scene.c_str(),
+                         static_cast<long long>(world.GetTime().FrameCount()), made, bulletMade);
         if (made > count.worst) {
             count.worst = made;
             count.worstFrame = world.GetTime().FrameCount();
@@ -187,6 +170,8 @@ void Print(const char* scene, const char* pass, const SceneCount& count) {
     std::printf("%s_%s_frames_that_allocated: %lld\n", scene, pass, count.framesThatAllocated);
     std::printf("%s_%s_loads: %lld\n", scene, pass, count.loads);
     std::printf("%s_%s_worst_load_allocations: %lld\n", scene, pass, count.worstLoad);
+    std::printf("%s_%s_worst_frame_bullet_allocations: %lld\n", scene, pass, count.bulletWorst);
+    std::printf("%s_%s_frames_where_bullet_allocated: %lld\n", scene, pass, count.bulletFrames);
 }
 
 int Run(float seconds, const std::string& traceScene, long long traceFrame) {
@@ -202,6 +187,7 @@ int Run(float seconds, const std::string& traceScene, long long traceFrame) {
     } removeAtEnd{analyticsFile};
     long long worst = 0;
     long long worstFirst = 0;
+    long long bulletWorst = 0;
     for (const char* scene : {"Fight", "FightSpinner", "Walk1"}) {
         WorldServices services;
         services.log = std::make_unique<DiscardingLog>();
@@ -219,9 +205,12 @@ int Run(float seconds, const std::string& traceScene, long long traceFrame) {
         Print(scene, "second", second);
         worstFirst = std::max(worstFirst, first.worst);
         worst = std::max(worst, second.worst);
+        bulletWorst = std::max({bulletWorst, first.bulletWorst, second.bulletWorst});
     }
-    std::printf("allocations_in_worst_fight_frame: %lld\n", worst);
+    std::printf("allocations_in_worst_fight_frame: %lld\n", std::max(worstFirst, worst));
     std::printf("allocations_in_worst_first_fight_frame: %lld\n", worstFirst);
+    std::printf("allocations_in_worst_second_fight_frame: %lld\n", worst);
+    std::printf("bullet_allocations_in_worst_fight_frame: %lld\n", bulletWorst);
     return 0;
 }
 
@@ -229,6 +218,8 @@ int Run(float seconds, const std::string& traceScene, long long traceFrame) {
 }  // namespace ff
 
 int main(int argc, char** argv) {
+    ff::SetHeapAllocationHook(Trace);
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
     float seconds = 60.0f;
     std::string traceScene;
     long long traceFrame = -1;

@@ -165,6 +165,11 @@ class SceneBackend {
 // difference to it is the bookkeeping alone.
 // TunedLazyBounds leaves the refresh to the step, as the tuned world of
 // earlier measurements did (printed beside, for comparison).
+// Every kind gives a push as the layer does: the velocity change of one
+// step's share of the force, made before the step. Bullet's own force goes
+// into the velocity only in its solver, after the step's continuous
+// collision has looked at the motion, so a world pushed that way plays a
+// different fight (from the first punch on) and does different work.
 
 enum class Bare { Plain, Tuned, TunedLazyBounds };
 
@@ -223,7 +228,7 @@ class BareBackend {
     void AddVelocityChange(Handle h, Vec3 dv) { SetVelocity(h, Velocity(h) + dv); }
     void AddForce(Handle h, Vec3 f) {
         if (!h->isKinematicObject()) {
-            h->applyCentralForce(Bt(f));
+            pushes_.push_back({h, f});
         }
     }
     void SetKinematic(Handle h, bool kinematic) {
@@ -258,11 +263,21 @@ class BareBackend {
         }
     }
     int Step() {
+        for (const Push& push : pushes_) {
+            const float mass = masses_[static_cast<std::size_t>(push.body->getUserIndex())];
+            SetVelocity(push.body, Velocity(push.body) + push.force * (kStep / mass));
+        }
+        pushes_.clear();
         world_.stepSimulation(kStep, 0, kStep);
         return 0;
     }
 
   private:
+    struct Push {
+        btRigidBody* body;
+        Vec3 force;
+    };
+
     btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, Vec3 at, bool kinematic) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0.0f) {
@@ -309,6 +324,7 @@ class BareBackend {
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     std::vector<float> masses_;
+    std::vector<Push> pushes_;  // this step's, with their room kept
 };
 
 // ---- The fight, the same for both ---------------------------------------
@@ -358,8 +374,7 @@ class Fight {
         return backend_.Step();
     }
 
-    std::uint64_t PoseHash() const {
-        std::uint64_t hash = 1469598103934665603ull;
+    std::uint64_t PoseHash(std::uint64_t hash = 1469598103934665603ull) const {
         for (const Fighter& f : fighters_) {
             for (const auto& body : {f.head, f.fists[0].body, f.fists[1].body}) {
                 const Vec3 p = backend_.Position(body);
@@ -444,6 +459,19 @@ RunResult Run() {
     return {us / kStepsPerRun, begins, fight.PoseHash()};
 }
 
+// The poses after every step of one fight, hashed: equal for two backends
+// exactly when they played the same fight step by step.
+template <class Backend>
+std::uint64_t PathHash() {
+    Fight<Backend> fight;
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int i = 0; i < kStepsPerRun; ++i) {
+        fight.Step();
+        hash = fight.PoseHash(hash);
+    }
+    return hash;
+}
+
 }  // namespace
 }  // namespace ff
 
@@ -475,12 +503,16 @@ int main(int argc, char** argv) {
     std::vector<double> lazy;
     std::vector<double> scene;
     RunResult last{};
-    std::vector<double> overTuned;  // each layer run over the tuned run right after it
+    std::vector<double> overTuned;  // each layer run over the tuned run beside it
     std::vector<double> overLazy;
     for (int i = 0; i < kRuns; ++i) {
-        last = Run<LayerBackend>();
-        layer.push_back(last.microsecondsPerStep);
+        // The layer and the tuned world run back to back, each first in every
+        // other pair: the one that runs first meets caches and predictors the
+        // previous backend left, the second the ones its partner warmed.
+        if (i % 2 == 0) last = Run<LayerBackend>();
         tuned.push_back(Run<BareBackend<Bare::Tuned>>().microsecondsPerStep);
+        if (i % 2 == 1) last = Run<LayerBackend>();
+        layer.push_back(last.microsecondsPerStep);
         lazy.push_back(Run<BareBackend<Bare::TunedLazyBounds>>().microsecondsPerStep);
         bare.push_back(Run<BareBackend<Bare::Plain>>().microsecondsPerStep);
         scene.push_back(Run<SceneBackend>().microsecondsPerStep);
@@ -512,5 +544,11 @@ int main(int argc, char** argv) {
     std::printf("scene_layer_over_bare: %.3f\n", sceneUs / bareUs);
     std::printf("contact_begins_per_run: %d\n", last.begins);
     std::printf("pose_hash: %016llx\n", static_cast<unsigned long long>(last.hash));
+    // The same poses after every step: both sides played the same fight.
+    const std::uint64_t layerPath = PathHash<LayerBackend>();
+    const std::uint64_t tunedPath = PathHash<BareBackend<Bare::Tuned>>();
+    std::printf("layer_path_hash: %016llx\n", static_cast<unsigned long long>(layerPath));
+    std::printf("bare_tuned_path_hash: %016llx\n", static_cast<unsigned long long>(tunedPath));
+    std::printf("same_fight_on_both_sides: %s\n", layerPath == tunedPath ? "yes" : "no");
     return 0;
 }

@@ -5,8 +5,13 @@
 #                                     Bullet world set up the same way, both in one run
 #   sim_frames_per_second             fistfight-sim's whole fights per second of one
 #                                     core, scene loads included (median of 5 runs)
-#   allocations_in_worst_fight_frame  the most heap allocations any frame of a scripted
-#                                     60-second fight makes (spawns and loot included)
+#   allocations_in_worst_fight_frame  the most heap allocations (operator new) any frame
+#                                     of a scripted 60-second fight makes, spawns and loot
+#                                     included, every frame counted from the first in a
+#                                     fresh world
+#   bullet_allocations_in_worst_fight_frame
+#                                     the same for what Bullet takes through its own
+#                                     allocator (which operator new never sees)
 # Every program runs pinned to one core; each prints its own lines first.
 #
 #   scripts/bench-sim.sh [BUILD_DIR] [CORE]    (default build/bench, the last usable core)
@@ -32,3 +37,4 @@ taskset -c "$core" "$bin/bench/bench-fight_allocations" 60 | tee "$work/allocati
 echo "physics_over_bare_tuned: $(value layer_over_bare_tuned "$work/physics.txt")"
 echo "sim_frames_per_second: $(value sim_frames_per_second "$work/sim.txt")"
 echo "allocations_in_worst_fight_frame: $(value allocations_in_worst_fight_frame "$work/allocations.txt")"
+echo "bullet_allocations_in_worst_fight_frame: $(value bullet_allocations_in_worst_fight_frame "$work/allocations.txt")"

@@ -10,6 +10,15 @@ foreach(ext js wasm)
   file(COPY_FILE "${BUILT}/fistfight.${ext}" "${SITE}/fistfight.${ext}")
   file(SIZE "${SITE}/fistfight.${ext}" FF_SIZE_${ext})
 endforeach()
+# The static constructors run at link time (EVAL_CTORS): when one of them
+# calls out of the wasm (the page, the clock, the environment), that one and
+# those after it are left to every start, silently; say so here.
+file(READ "${SITE}/fistfight.js" glue)
+string(FIND "${glue}" "__wasm_call_ctors" ctors_at)
+if(NOT ctors_at EQUAL -1)
+  message(WARNING "fistfight.js still runs static constructors at start-up: one of them calls out of the wasm, "
+    "and the link could not run it and those after it ahead (EMCC_DEBUG=1 on the link shows the call)")
+endif()
 file(READ "${SHELL}" page)
 string(REPLACE "@FF_WASM_BYTES@" "${FF_SIZE_wasm}" page "${page}")
 file(WRITE "${SITE}/index.html" "${page}")

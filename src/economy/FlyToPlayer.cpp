@@ -16,7 +16,12 @@ void FlyToPlayer::Describe(TypeBuilder<FlyToPlayer>& type) {
 FF_REGISTER_COMPONENT(FlyToPlayer)
 
 void FlyToPlayer::BeforeFirstFrame() {
-    StartSequence(StartUp());
+    startUpBegun_ = true;
+    startUp_ = StartSequence(StartUp());
+}
+
+void FlyToPlayer::WhenActive() {
+    if (startUpBegun_ && !isStarted && !IsSequenceRunning(startUp_)) startUp_ = StartSequence(StartUp());
 }
 
 Sequence FlyToPlayer::StartUp() {

@@ -2,7 +2,9 @@
 // On a thrown pickup: waits `delay` real seconds (so a pause does not
 // lengthen it), then chases the player's node, moving at `speed` units per
 // second of frame time, the speed growing by one unit per second of flight.
-// It never stops by itself: collecting the pickup ends it.
+// It never stops by itself: collecting the pickup ends it. Switched off
+// during the wait (which stops it), it waits the whole delay again once it
+// is switched on.
 
 #include "platform/scene/NodeRef.hpp"
 
@@ -20,13 +22,16 @@ class FlyToPlayer : public Component {
 
   protected:
     void BeforeFirstFrame() override;
+    void WhenActive() override;
     void EveryFrame() override;
 
   private:
     Sequence StartUp();
 
     bool isStarted = false;
-    NodeRef target;  // the first Player's node
+    NodeRef target;              // the first Player's node
+    bool startUpBegun_ = false;  // the first frame started the wait
+    SequenceHandle startUp_;
 };
 
 }  // namespace ff

@@ -137,6 +137,29 @@ TEST_F(PickupTest, TheFlightWaitsRealSecondsThroughAPauseThenChasesThePlayerFast
     EXPECT_EQ(fly.GetNode().WorldPosition(), (Vec3{0, 0, 1}));
 }
 
+// Switching a coin off stops its wait; switched on again it waits the whole
+// delay anew and then flies (it used to stay put for good).
+TEST_F(PickupTest, ACoinSwitchedOffAndOnDuringItsDelayWaitsAgainThenFlies) {
+    auto& fly = MakePickup<FlyToPlayer>("Coin", {4, 0, 0});
+    fly.delay = 0.5f;
+    fly.speed = 2.0f;
+    world.RunFor(0.3f);
+    fly.GetObject().SetActive(false);
+    world.RunFor(0.5f);
+    fly.GetObject().SetActive(true);
+    world.RunFor(0.45f);
+    EXPECT_FALSE(fly.IsStarted());
+    world.RunFor(0.1f);
+    EXPECT_TRUE(fly.IsStarted());
+    EXPECT_TRUE(world.RunUntil([&] { return fly.GetNode().WorldPosition() == Vec3{}; }, 3.0f));
+
+    fly.GetObject().SetActive(false);  // in flight: switched on again it flies on at once
+    fly.GetObject().SetActive(true);
+    player->GetNode().SetWorldPosition({1, 0, 0});
+    world.Step(0.1f);
+    EXPECT_GT(fly.GetNode().WorldPosition().x, 0.0f);
+}
+
 TEST_F(PickupTest, AMedKitHealsUpToTheStartHealthAndStaysForACollectorWithoutHealth) {
     auto& full = MakePickup<MedKit>("Full");
     full.hp = 30;

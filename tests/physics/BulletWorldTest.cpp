@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace ff {
@@ -465,6 +466,36 @@ std::uint64_t RunFightAndHash() {
         mix(static_cast<float>(world.ContactBegins().size()));
     }
     return hash;
+}
+
+// A vector with an infinity or NaN in any component is ignored by every
+// call that takes one; the largest finite values still count.
+TEST(BulletWorld, NonFiniteVectorsAreIgnoredAndLargeFiniteOnesTaken) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Vec3 bad : {Vec3{inf, 0, 0}, Vec3{0, -inf, 0}, Vec3{0, 0, nan}, Vec3{nan, inf, -inf}}) {
+        BulletWorld world;
+        const PhysicsBodyId ball = AddSphere(world, Settings(BodyType::Dynamic), At(1, 2, 3));
+        world.SetVelocity(ball, {1, 0, 0});
+        world.SetVelocity(ball, bad);
+        world.AddVelocityChange(ball, bad);
+        world.AddForce(ball, bad);
+        world.SetAngularVelocity(ball, bad);
+        world.SetPose(ball, {bad, Quat::Identity()});
+        world.SetPose(ball, {{0, 0, 0}, Quat{bad.x, bad.y, bad.z, 1.0f}});
+        world.SetGravity(bad);
+        EXPECT_EQ(world.Position(ball), (Vec3{1, 2, 3}));
+        EXPECT_EQ(world.Velocity(ball), (Vec3{1, 0, 0}));
+        EXPECT_EQ(world.AngularVelocity(ball), Vec3::Zero());
+        world.Step(kStep);
+        EXPECT_NEAR(world.Position(ball).x, 1.0f + kStep, 1e-5f);
+        EXPECT_EQ(world.Position(ball).y, 2.0f);
+    }
+    BulletWorld world;
+    const PhysicsBodyId ball = AddSphere(world, Settings(BodyType::Dynamic), At(0, 0, 0));
+    const float big = std::numeric_limits<float>::max();
+    world.SetPose(ball, At(big, -big, big));
+    EXPECT_EQ(world.Position(ball), (Vec3{big, -big, big}));
 }
 
 TEST(BulletWorld, IdenticalRunsGiveBitIdenticalPoses) {

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/AllocationCounter.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "platform/physics/PhysicsBody.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/bullet/BulletWorld.hpp"
 #include "platform/scene/SpawnPool.hpp"
+#include "platform/sequence/SequenceFramePool.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "support/SceneText.hpp"
 #include "support/TempAssets.hpp"
@@ -211,22 +214,29 @@ TEST(SpawnPool, LootIsReservedWhenItsLevelLoads) {
     EXPECT_EQ(world->PoolOf(*coin)->Ready(), 13u);
 }
 
-// A coin spawned into a body kept from a destroyed one falls exactly like the first.
+// A coin spawned into a body kept from a destroyed one, or into one its pool
+// made when the coins were reserved, falls exactly like the first.
 TEST(SpawnPool, AReusedCopyAndBodyMoveExactlyLikeFreshOnes) {
     const char* floor = R"({"objects": [{"name": "Floor", "position": [0, -0.5, 0],
         "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})";
-    const auto fall = [&](bool reuse) {
+    enum class Body { Fresh, Destroyed, Reserved };
+    const auto fall = [&](Body body) {
         TestWorld world;
         test::RegisterSceneText(world, "Floor", floor);
         EXPECT_TRUE(world.LoadScene("Floor"));
         const TemplateRef coin = world.LoadTemplate("templates/Coin");
-        if (reuse) world->Destroy(*world->Spawn(*coin, {8, 1, 8}));
+        if (body == Body::Destroyed) world->Destroy(*world->Spawn(*coin, {8, 1, 8}));
+        if (body == Body::Reserved) world->ReserveSpawns(*coin, 1);
         world.Step();
         world.Step();
-        if (reuse) {
+        if (body != Body::Fresh) {
             EXPECT_EQ(world->PoolOf(*coin)->Ready(), 1u);
+            EXPECT_EQ(world->GetPhysics().Bullet().SpareCount(), 1u);
         }
         SceneObject* copy = world->Spawn(*coin, {0, 1.5f, 0});
+        if (body != Body::Fresh) {
+            EXPECT_EQ(world->GetPhysics().Bullet().SpareCount(), 0u);
+        }
         copy->GetComponent<PhysicsBody>()->AddForce({3, 6, 1});
         std::vector<Vec3> path;
         for (int i = 0; i < 90; ++i) {
@@ -236,9 +246,40 @@ TEST(SpawnPool, AReusedCopyAndBodyMoveExactlyLikeFreshOnes) {
         EXPECT_EQ(world->GetPhysics().BodyCount(), 2u);
         return path;
     };
-    const std::vector<Vec3> fresh = fall(false);
+    const std::vector<Vec3> fresh = fall(Body::Fresh);
     EXPECT_LT(fresh.back().y, 1.0f);  // it did fall
-    EXPECT_EQ(fall(true), fresh);
+    EXPECT_EQ(fall(Body::Destroyed), fresh);
+    EXPECT_EQ(fall(Body::Reserved), fresh);
+}
+
+// Reserved loot spawns into copies and bodies made at the load: the first
+// coins of a level allocate nothing, and their bodies go back to be spares.
+TEST(SpawnPool, ReservedCopiesSpawnIntoBodiesMadeAtTheLoadWithoutAllocating) {
+    if (!SequenceFramePool::kPooled)
+        GTEST_SKIP() << "sanitized builds give every routine frame its own block";
+    TestWorld world;
+    ASSERT_TRUE(world.LoadScene("Walk1"));
+    const TemplateRef coin = world.LoadTemplate("templates/Coin");
+    BulletWorld& bullet = world->GetPhysics().Bullet();
+    const size_t spares = bullet.SpareCount();
+    EXPECT_GE(spares, 13u);  // one for each coin the three enemies throw
+    const size_t bodies = world->GetPhysics().BodyCount();
+    world.Step();
+    std::vector<SceneObject*> coins;
+    coins.reserve(13);
+    {
+        test::AllocationCounter allocations;
+        for (int i = 0; i < 13; ++i)
+            coins.push_back(world->Spawn(*coin, {0.3f * static_cast<float>(i), 1.0f, 0.0f}));
+        world.Step();
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
+    EXPECT_EQ(world->GetPhysics().BodyCount(), bodies + 13);
+    EXPECT_EQ(bullet.SpareCount(), spares - 13);
+    for (SceneObject* copy : coins)
+        world->Destroy(*copy);
+    world.Step();
+    EXPECT_EQ(bullet.SpareCount(), spares);
 }
 
 }  // namespace

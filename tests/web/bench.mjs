@@ -4,6 +4,9 @@
 //   web_bare_webgl2_ready_ms         the same for a bare WebGL2 page that clears once (median)
 //   web_page_ready_over_bare_webgl2  the ratio of the two medians, measured alternately in one browser
 //   web_frame_cpu_ms                 game CPU per frame (logic, physics, render submission) in a fight
+//   web_game_at_NAME_ms / web_bare_at_NAME_ms
+//                                    when each start-up step of a page was reached (the page's and the
+//                                    game's performance marks, medians over the loads), for the split
 // FF_WEB_BENCH_LOADS sets the loads of each page (default 7).
 
 import path from 'node:path';
@@ -22,8 +25,9 @@ const bare = await startServer({ root: path.join(repository, 'bench', 'web'), ho
 const bareUrl = `http://127.0.0.1:${bare.address().port}/bare-webgl2.html`;
 const browser = await launchBrowser();
 
-// One fresh, uncached load: the navigation-to-mark time and the bytes that came over the wire.
-async function load(pageUrl, mark) {
+// One fresh, uncached load: the navigation-to-mark time, the page's marks
+// with `prefix` (its start-up steps) and the bytes that came over the wire.
+async function load(pageUrl, mark, prefix) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -33,22 +37,35 @@ async function load(pageUrl, mark) {
   cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
   await page.goto(pageUrl);
   await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000 });
-  const ready = await page.evaluate((m) => performance.getEntriesByName(m)[0].startTime, mark);
+  const { ready, steps } = await page.evaluate(([m, p]) => ({
+    ready: performance.getEntriesByName(m)[0].startTime,
+    steps: performance.getEntriesByType('mark').filter((e) => e.name.startsWith(p))
+      .map((e) => [e.name.slice(p.length), e.startTime]),
+  }), [mark, prefix]);
   await context.close();
-  return { ready, bytes };
+  return { ready, bytes, steps };
 }
 
 try {
   // One of each first, so both find the browser's GPU process already running.
-  await load(url + '?scene=Fight', 'fistfight-first-frame');
-  await load(bareUrl, 'bare-first-frame');
+  const loadGame = () => load(url + '?scene=Fight', 'fistfight-first-frame', 'fistfight-');
+  const loadBare = () => load(bareUrl, 'bare-first-frame', 'bare-');
+  await loadGame();
+  await loadBare();
   const game = [], plain = [];
+  const gameSteps = new Map(), bareSteps = new Map();
+  const keep = (into, steps) => {
+    for (const [name, at] of steps) into.set(name, [...(into.get(name) || []), at]);
+  };
   let transfer = 0;
   for (let i = 0; i < loads; ++i) {
-    const g = await load(url + '?scene=Fight', 'fistfight-first-frame');
+    const g = await loadGame();
     game.push(g.ready);
     transfer = g.bytes;
-    plain.push((await load(bareUrl, 'bare-first-frame')).ready);
+    keep(gameSteps, g.steps);
+    const b = await loadBare();
+    plain.push(b.ready);
+    keep(bareSteps, b.steps);
   }
 
   const context = await browser.newContext(phone);
@@ -64,6 +81,11 @@ try {
   console.log(`web_bare_webgl2_ready_ms: ${median(plain).toFixed(1)}`);
   console.log(`web_page_ready_over_bare_webgl2: ${(median(game) / median(plain)).toFixed(3)}`);
   console.log(`web_frame_cpu_ms: ${cpu.toFixed(3)}`);
+  // In the order the steps are reached.
+  for (const [side, steps] of [['game', gameSteps], ['bare', bareSteps]]) {
+    const medians = [...steps].map(([name, at]) => [name.replace(/-/g, '_'), median(at)]).sort((a, b) => a[1] - b[1]);
+    for (const [name, at] of medians) console.log(`web_${side}_at_${name}_ms: ${at.toFixed(1)}`);
+  }
 } finally {
   await browser.close();
   server.close();

@@ -13,7 +13,7 @@
 #include "app/desktop/ClipMakingThread.hpp"
 #include "app/desktop/DesktopServices.hpp"
 #include "app/desktop/FirstFrameSignal.hpp"
-#include "app/desktop/HeapCounter.hpp"
+#include "app/heapcount/HeapCounter.hpp"
 #include "app/shared/GameSession.hpp"
 #include "app/shared/SessionRecording.hpp"
 #include "app/windowed/FpsMeter.hpp"

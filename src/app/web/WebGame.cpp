@@ -9,6 +9,7 @@
 #include "app/web/WebPage.hpp"
 #include "app/windowed/SaveNotice.hpp"
 #include "platform/analytics/StoredAnalyticsLog.hpp"
+#include "platform/audio/DeferredClips.hpp"
 #include "platform/audio/MixerAudio.hpp"
 #include "platform/audio/web/WebAudioOutput.hpp"
 #include "platform/input/Keyboard.hpp"
@@ -64,6 +65,8 @@ std::unique_ptr<WebGame> WebGame::Start(const WebOptions& options, std::string& 
 }
 
 bool WebGame::Open(std::string& error) {
+    // Sounds are made after the first frame, one per frame (or at their first play).
+    DeferredClips::SetEnabled(true);
     WorldServices services;
     auto log = std::make_unique<ConsoleLog>();
     if (LocalTextStorage::IsAvailable()) {
@@ -100,12 +103,15 @@ bool WebGame::Open(std::string& error) {
     if (!options_.ignored.empty()) log->Info("Query keys left to the page: " + options_.ignored);
     services.log = std::move(log);
 
+    MarkPage("services");
     canvas_ = WebCanvas::Create("#game", error);
     if (!canvas_) return false;
+    MarkPage("context");
     int w = 0, h = 0;
     canvas_->DrawableSize(w, h);
     session_ = std::make_unique<GameSession>(std::move(services), ScreenSize{w, h}, kAssetRoot);
     session_->GetWorld().SetCheatsEnabled(options_.app.cheats);
+    MarkPage("session");
     gl_ = std::make_unique<GlRenderer>();
     GlRendererOptions rendering;
     rendering.fontDirectory = kFontRoot;
@@ -117,13 +123,16 @@ bool WebGame::Open(std::string& error) {
         error = "cannot draw: " + error;
         return false;
     }
+    MarkPage("shaders-started");
     worldRenderer_ = std::make_unique<GlWorldRenderer>(*gl_);
     session_->GetWorld().SetRenderer(worldRenderer_.get());
     if (!session_->StartScene(options_.app.scene, error)) return false;
+    MarkPage("scene");
     if (!gl_->CompleteInit(error)) {
         error = "cannot draw: " + error;
         return false;
     }
+    MarkPage("shaders-linked");
     if (canvas_->IsHidden()) SetHidden(true);
     return true;
 }
@@ -199,6 +208,7 @@ bool WebGame::Frame() {
     // Nothing is seen: nothing is drawn. A shown page draws paused frames too.
     if (hidden_) return true;
     const double start = emscripten_get_now();
+    if (!drewFirstFrame_) MarkPage("first-tick");
     const double seconds = NextFrameSeconds(start);
     World& world = session_->GetWorld();
     WatchSaving();
@@ -216,6 +226,9 @@ bool WebGame::Frame() {
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
         MarkFirstFrame();
+    } else {
+        // The page has no thread to make them on: a clip a frame, after the frame's own work.
+        DeferredClips::MakeNext();
     }
     return !world.QuitRequested();
 }

@@ -48,6 +48,7 @@ EMSCRIPTEN_KEEPALIVE const char* ff_web_dump() {
 }
 
 int main() {
+    ff::MarkPage("main");
     ff::WebOptions options;
     std::string error;
     if (!ff::ParseWebQuery(ff::PageQuery(), options, error)) {

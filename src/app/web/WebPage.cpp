@@ -47,6 +47,12 @@ EM_JS(void, ff_page_first_frame, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, ff_page_mark, (const char* name), {
+    performance.mark("fistfight-" + UTF8ToString(name));
+});
+// clang-format on
+
 }  // namespace
 
 namespace ff {
@@ -66,6 +72,10 @@ void ShowPageFailure(const std::string& text) {
 
 void ShowPageEnded(const std::string& text) {
     ff_page_ended(text.c_str());
+}
+
+void MarkPage(const char* name) {
+    ff_page_mark(name);
 }
 
 void MarkFirstFrame() {

@@ -37,6 +37,9 @@ struct ColliderShape {
         s.center = c;
         return s;
     }
+    // Same kind, size and place: a body built for one fits the other.
+    bool operator==(const ColliderShape&) const = default;
+
     ColliderShape AsTrigger() const {
         ColliderShape s = *this;
         s.isTrigger = true;

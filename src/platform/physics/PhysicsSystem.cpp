@@ -26,6 +26,7 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world), bullet_(std::make_un
     // Room for a busy scene's bodies, so a fight's spawns grow nothing.
     entries_.reserve(128);
     shapes_.reserve(8);
+    Fit(byBodyIndex_, BulletWorld::kRoomForBodies);
 }
 
 PhysicsSystem::~PhysicsSystem() = default;
@@ -41,6 +42,55 @@ void PhysicsSystem::ResetLayers() {
     for (int a = 0; a < CollisionMatrix::kLayers; ++a)
         for (int b = a; b < CollisionMatrix::kLayers; ++b)
             if (!bullet_->LayersCollide(a, b)) bullet_->SetLayersCollide(a, b, true);
+}
+
+int PhysicsSystem::GatherShapes(const SceneObject& object, std::vector<ColliderShape>& shapes,
+                                bool asSpawned) {
+    shapes.clear();
+    int layer = 0;
+    const Vec3 scale = WorldScaleOf(object);
+    for (const auto& c : object.Components()) {
+        const auto* collider = dynamic_cast<const Collider*>(c.get());
+        if (!collider || !(asSpawned ? collider->IsEnabled() : collider->IsActiveAndEnabled())) continue;
+        if (shapes.empty()) layer = collider->layer;
+        shapes.push_back(collider->Shape(scale));
+    }
+    return layer;
+}
+
+void PhysicsSystem::ReserveBodies(const SceneObject& copy, size_t count) {
+    // Every object of the copy that has colliders, with how many of its shape it holds.
+    std::vector<std::pair<std::vector<ColliderShape>, size_t>> kinds;
+    // (Out of the scene nothing is active yet: what counts is what will be.)
+    std::vector<const SceneObject*> todo;
+    if (copy.ActiveSelf()) todo.push_back(&copy);
+    std::vector<ColliderShape> shapes;
+    size_t bodies = 0;
+    while (!todo.empty()) {
+        const SceneObject* object = todo.back();
+        todo.pop_back();
+        for (const auto& child : object->Children())
+            if (child->ActiveSelf()) todo.push_back(child.get());
+        GatherShapes(*object, shapes, true);
+        if (shapes.empty()) continue;
+        ++bodies;
+        const auto same =
+            std::find_if(kinds.begin(), kinds.end(), [&](const auto& kind) { return kind.first == shapes; });
+        if (same != kinds.end())
+            ++same->second;
+        else
+            kinds.emplace_back(shapes, 1);
+    }
+    for (const auto& [kind, perCopy] : kinds)
+        bullet_->KeepSpares(kind, perCopy * count);
+    // Room in the indices for the copies' objects (their handles are taken
+    // already) and for their bodies, so spawning them stores without growing.
+    Fit(byObjectSlot_, Object::SlotCount());
+    Fit(byBodyIndex_, bullet_->SlotCount() + bodies * count);
+}
+
+void PhysicsSystem::Fit(std::vector<uint32_t>& index, size_t size) {
+    if (index.size() < size) index.resize(size, kNoEntry);
 }
 
 void PhysicsSystem::Store(std::vector<uint32_t>& index, uint32_t key, size_t entry) {
@@ -62,15 +112,7 @@ void PhysicsSystem::Refresh(SceneObject& object) {
         Remove(entry);
 
     std::vector<ColliderShape>& shapes = shapes_;
-    shapes.clear();
-    int layer = 0;
-    const Vec3 scale = WorldScaleOf(object);
-    for (const auto& c : object.Components()) {
-        const auto* collider = dynamic_cast<const Collider*>(c.get());
-        if (!collider || !collider->IsActiveAndEnabled()) continue;
-        if (shapes.empty()) layer = collider->layer;
-        shapes.push_back(collider->Shape(scale));
-    }
+    const int layer = GatherShapes(object, shapes, false);
     if (shapes.empty()) return;
 
     BodySettings settings;

@@ -53,6 +53,9 @@ class PhysicsSystem {
     // Colliders or the body of `object` changed: rebuild its body.
     void Refresh(SceneObject& object);
     PhysicsBodyId BodyOf(const SceneObject& object) const;
+    // Bodies for `count` copies like `copy` (a pool's, built but not in the
+    // scene), made now, so the copies' bodies take them when they spawn.
+    void ReserveBodies(const SceneObject& copy, size_t count);
     BulletWorld& Bullet() { return *bullet_; }
     size_t BodyCount() const { return entries_.size(); }
 
@@ -77,6 +80,11 @@ class PhysicsSystem {
         return key < index.size() ? index[key] : kNoEntry;
     }
     static void Store(std::vector<uint32_t>& index, uint32_t key, size_t entry);
+    static void Fit(std::vector<uint32_t>& index, size_t size);
+    // The active colliders' shapes of `object` at its world scale, and the
+    // layer of the first; `asSpawned`: of an object out of the scene, the
+    // enabled colliders (the active ones once it is spawned).
+    static int GatherShapes(const SceneObject& object, std::vector<ColliderShape>& shapes, bool asSpawned);
 
     World& world_;
     std::unique_ptr<BulletWorld> bullet_;

@@ -31,6 +31,8 @@ class Object {
         return s.generation == handle.generation ? s.object : nullptr;
     }
     static uint32_t LiveCount();
+    // Slots the table holds: every handle's slot is below this.
+    static uint32_t SlotCount() { return slotCount_; }
 
     struct Slot {
         Object* object = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/PhysicsSystem.hpp"
 #include "platform/scene/World.hpp"
 
 namespace ff {
@@ -55,9 +56,11 @@ void SpawnPool::Fill(World& world) {
     ready_.reserve(std::max(wanted, ready_.size() + static_cast<size_t>(out_)));
     while (ready_.size() + static_cast<size_t>(out_) < wanted) {
         std::unique_ptr<SceneObject> copy = pattern_->Build(world, error);
-        if (!copy) return;  // the template built once already; the spawn will report it
+        if (!copy) break;  // the template built once already; the spawn will report it
         ready_.push_back(std::move(copy));
     }
+    // Their bodies too, so the first spawns of a fight build no physics either.
+    world.GetPhysics().ReserveBodies(*pristine_, ready_.size());
 }
 
 }  // namespace ff

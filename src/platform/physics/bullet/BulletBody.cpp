@@ -28,11 +28,6 @@ float DragFactor(float drag, float dt) {
     return std::max(0.0f, 1.0f - drag * dt);
 }
 
-bool SameCollider(const ColliderShape& a, const ColliderShape& b) {
-    return a.type == b.type && a.center == b.center && a.radius == b.radius &&
-           a.halfExtents == b.halfExtents && a.height == b.height && a.isTrigger == b.isTrigger;
-}
-
 }  // namespace
 
 BulletBody::BulletBody(int slot, const BodySettings& settings, std::span<const ColliderShape> colliders,
@@ -51,7 +46,7 @@ BulletBody::~BulletBody() = default;
 
 bool BulletBody::HasColliders(std::span<const ColliderShape> colliders) const {
     return colliders.size() == colliders_.size() &&
-           std::equal(colliders.begin(), colliders.end(), colliders_.begin(), SameCollider);
+           std::equal(colliders.begin(), colliders.end(), colliders_.begin());
 }
 
 void BulletBody::Reuse(int slot, const BodySettings& settings, const BodyPose& pose) {

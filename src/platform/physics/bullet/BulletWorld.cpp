@@ -116,22 +116,43 @@ void BulletWorld::DestroyBody(PhysicsBodyId id) {
         body->RemoveFrom(*world_);
     }
     contacts_->Forget(static_cast<int>(id.index));
-    if (spares_.size() < kMostSpares) {
+    if (spares_.size() < mostSpares_) {
         spares_.push_back(std::move(bodies_[id.index]));
     } else {
         bodies_[id.index].reset();
     }
-    stepWork_[id.index] = 0;
+    SetStepWork(id.index, 0);
     freeSlots_.push_back(id.index);
     --liveBodies_;
 }
 
+void BulletWorld::KeepSpares(std::span<const ColliderShape> colliders, std::size_t count) {
+    std::size_t kept = static_cast<std::size_t>(std::count_if(
+        spares_.begin(), spares_.end(), [&](const auto& body) { return body->HasColliders(colliders); }));
+    if (kept >= count) return;
+    mostSpares_ += count - kept;
+    spares_.reserve(mostSpares_);
+    // Made first, so the most recent spare (taken first) stays a destroyed body.
+    std::vector<std::unique_ptr<BulletBody>> made;
+    for (; kept < count; ++kept)
+        made.push_back(std::make_unique<BulletBody>(-1, BodySettings{}, colliders, BodyPose{}));
+    spares_.insert(spares_.begin(), std::make_move_iterator(made.begin()),
+                   std::make_move_iterator(made.end()));
+}
+
 void BulletWorld::NoteStepWork(std::uint32_t slot) {
     const BulletBody* body = bodies_[slot].get();
-    stepWork_[slot] = body == nullptr
+    SetStepWork(slot, body == nullptr
                           ? 0
                           : static_cast<std::uint8_t>((body->IsPushedOrDragged() ? kPushedOrDragged : 0) |
-                                                      (body->HasTriggerPart() ? kHasTriggerPart : 0));
+                                                      (body->HasTriggerPart() ? kHasTriggerPart : 0)));
+}
+
+void BulletWorld::SetStepWork(std::uint32_t slot, std::uint8_t work) {
+    const std::uint8_t was = stepWork_[slot];
+    pushedOrDragged_ += ((work & kPushedOrDragged) != 0) - ((was & kPushedOrDragged) != 0);
+    withTriggerPart_ += ((work & kHasTriggerPart) != 0) - ((was & kHasTriggerPart) != 0);
+    stepWork_[slot] = work;
 }
 
 bool BulletWorld::Contains(PhysicsBodyId id) const {
@@ -272,15 +293,16 @@ void BulletWorld::Step(float dt) {
         contacts_->ClearBegins();
         return;
     }
-    // Only bodies with something to do are touched (a byte per slot says so).
-    for (std::uint32_t slot = 0; slot < stepWork_.size(); ++slot) {
+    // Only bodies with something to do are touched (a byte per slot says so),
+    // and the slots only when some body has it to do (most steps none is pushed).
+    for (std::uint32_t slot = 0; pushedOrDragged_ > 0 && slot < stepWork_.size(); ++slot) {
         if (stepWork_[slot] & kPushedOrDragged) {
             bodies_[slot]->ApplyForceAndDrag(dt);
             NoteStepWork(slot);
         }
     }
     world_->stepSimulation(dt, 0, dt);
-    for (std::uint32_t slot = 0; slot < stepWork_.size(); ++slot) {
+    for (std::uint32_t slot = 0; withTriggerPart_ > 0 && slot < stepWork_.size(); ++slot) {
         if (stepWork_[slot] & kHasTriggerPart) {
             bodies_[slot]->FollowWithTriggerPart(*world_);
         }

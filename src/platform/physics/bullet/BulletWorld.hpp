@@ -45,6 +45,9 @@ class LayerPairFilter;
 
 class BulletWorld {
   public:
+    // Bodies a world has room for from the start (a busy scene's).
+    static constexpr std::size_t kRoomForBodies = 256;
+
     BulletWorld();
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
@@ -59,6 +62,14 @@ class BulletWorld {
     void DestroyBody(PhysicsBodyId id);
     bool Contains(PhysicsBodyId id) const;
     std::size_t BodyCount() const { return liveBodies_; }
+    // Builds bodies with these colliders, out of the world, until `count`
+    // are kept spare for bodies to come (a pool's copies', made at its
+    // load), so creating those later builds no Bullet objects. Spares kept
+    // so always stay: a destroyed body is kept as long as the room lasts.
+    void KeepSpares(std::span<const ColliderShape> colliders, std::size_t count);
+    std::size_t SpareCount() const { return spares_.size(); }
+    // Body indices handed out so far, free ones included (ids' index is below).
+    std::size_t SlotCount() const { return bodies_.size(); }
 
     // A disabled body is out of the simulation, contacts and ray casts; its
     // touching pairs end, so it begins contacts anew once enabled again.
@@ -132,14 +143,15 @@ class BulletWorld {
             return nullptr;
         return bodies_[id.index].get();
     }
-    static bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-    static bool IsFinite(const Quat& q) {
-        return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-    }
+    // Without a branch per component (asked on every body call): zero times
+    // a finite value is zero, times an infinity or NaN it is NaN.
+    static bool IsFinite(Vec3 v) { return 0.0f * v.x + 0.0f * v.y + 0.0f * v.z == 0.0f; }
+    static bool IsFinite(const Quat& q) { return 0.0f * q.x + 0.0f * q.y + 0.0f * q.z + 0.0f * q.w == 0.0f; }
     // Whether a ray (its direction normalised) can hit anything at all: finite,
     // with a direction and a length, and on some layer.
     static bool RayCanHit(Vec3 origin, Vec3 unit, float maxDistance, std::uint32_t layerMask);
     void NoteStepWork(std::uint32_t slot);
+    void SetStepWork(std::uint32_t slot, std::uint8_t work);
     void Insert(BulletBody& body);
     // Bullet takes type, shape and filter changes only from bodies out of
     // the world: these take the body out and put it back. Its touching
@@ -159,13 +171,15 @@ class BulletWorld {
     // Destroyed bodies kept for a new body with the same colliders (a spawned
     // coin's), so spawning builds no Bullet objects. Most recent last.
     static constexpr size_t kMostSpares = 64;
-    static constexpr size_t kRoomForBodies = 256;
     std::vector<std::unique_ptr<BulletBody>> spares_;
+    size_t mostSpares_ = kMostSpares;         // the room spares_ holds: kMostSpares and what KeepSpares made
     std::vector<std::uint32_t> generations_;  // by slot
     // By slot: what the step must do for the body besides Bullet's own work.
     static constexpr std::uint8_t kPushedOrDragged = 1;  // a force to apply or drag to take
     static constexpr std::uint8_t kHasTriggerPart = 2;   // its trigger part follows it
     std::vector<std::uint8_t> stepWork_;
+    int pushedOrDragged_ = 0;  // slots with kPushedOrDragged
+    int withTriggerPart_ = 0;  // slots with kHasTriggerPart
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveBodies_ = 0;
     CollisionMatrix matrix_;

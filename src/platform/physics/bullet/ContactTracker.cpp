@@ -23,8 +23,9 @@ ContactTracker::ContactTracker() {
 void ContactTracker::Update(btDispatcher& dispatcher, std::span<const std::uint32_t> generations) {
     touches_.clear();
     const int count = dispatcher.getNumManifolds();
+    btPersistentManifold* const* manifolds = count > 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
     for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* manifold = manifolds[i];
         if (manifold->getNumContacts() == 0) {
             continue;
         }

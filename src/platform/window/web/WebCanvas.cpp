@@ -42,6 +42,8 @@ WindowEvent Simple(WindowEvent::Kind kind) {
 }  // namespace
 
 std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::string& error) {
+    // The page's script (src/app/web/shell.html) made the context with these
+    // same attributes already; a second request gets that one, whatever it asks.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -51,6 +53,9 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::s
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;  // multisampling, where wanted, is the renderer's own target
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer uses WebGL2's core only; enabling every extension the
+    // browser has costs a call each at start-up.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     auto canvas = std::make_unique<WebCanvas>(Private{});
     canvas->selector_ = selector;
     canvas->context_ = emscripten_webgl_create_context(selector.c_str(), &attributes);

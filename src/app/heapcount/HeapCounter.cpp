@@ -1,4 +1,4 @@
-#include "app/desktop/HeapCounter.hpp"
+#include "app/heapcount/HeapCounter.hpp"
 
 #include <cstdlib>
 #include <new>
@@ -6,9 +6,11 @@
 namespace {
 
 thread_local uint64_t g_allocations = 0;
+thread_local ff::HeapAllocationHook g_hook = nullptr;
 
 void* Allocate(std::size_t size) {
     ++g_allocations;
+    if (g_hook != nullptr) g_hook(size);
     return std::malloc(size ? size : 1);
 }
 
@@ -54,6 +56,10 @@ namespace ff {
 
 uint64_t HeapAllocationCount() {
     return g_allocations;
+}
+
+void SetHeapAllocationHook(HeapAllocationHook hook) {
+    g_hook = hook;
 }
 
 }  // namespace ff
