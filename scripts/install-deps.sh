@@ -4,7 +4,7 @@
 #   --web              also what the browser build needs (emscripten, font and compression tools)
 #   --web-test         also what the browser tests need (Chromium, npm)
 set -euo pipefail
-packages=(build-essential cmake pkg-config libbullet-dev libsdl2-dev libgl-dev libgles-dev libegl-dev
+packages=(build-essential cmake ninja-build lld pkg-config libbullet-dev libsdl2-dev libgl-dev libgles-dev libegl-dev
   libgl1-mesa-dri libstb-dev fonts-dejavu-core nlohmann-json3-dev libsqlite3-dev
   libgtest-dev googletest libbenchmark-dev)
 for flag in "$@"; do

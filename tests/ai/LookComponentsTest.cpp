@@ -6,11 +6,12 @@
 #include "ai/Skin.hpp"
 #include "platform/data/SceneFiles.hpp"
 #include "platform/testing/TestWorld.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 struct LegsCase {
     float unitsPerSecond;  // along +x

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderViews.hpp"
 #include "support/AiArena.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using test::AiArena;
 using test::ArenaSetup;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 constexpr float kBodySpeed = 3.0f;  // the template's Body.movingSpeed
 
 struct StunRecorder {

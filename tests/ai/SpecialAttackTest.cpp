@@ -10,6 +10,7 @@
 #include "platform/core/MathHelpers.hpp"
 #include "platform/data/TypeRegistry.hpp"
 #include "support/AiArena.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 
@@ -44,7 +45,7 @@ namespace {
 using test::AiArena;
 using test::ArenaSetup;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 bool AnyHeld(const AiArena& a) {
     for (const ShpereFist* fist : {a.right, a.left})

@@ -14,11 +14,12 @@
 #include "player/HandsButton.hpp"
 #include "player/Player.hpp"
 #include "player/UpgradeTable.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // Two copies of the fighter template, 2.5 apart and facing each other: the
 // player's with its upgrades and touch control, the opponent's retagged and

@@ -13,11 +13,12 @@
 #include "platform/testing/TestWorld.hpp"
 #include "presentation/AudioManager.hpp"
 #include "support/FightRig.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class HealthEvents : public Component {
   public:

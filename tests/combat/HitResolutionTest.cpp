@@ -11,6 +11,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "support/FightRig.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
@@ -19,7 +20,7 @@ using test::BodyRig;
 using test::FistRig;
 using test::FistSetup;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 struct HitSeen {
     int32_t dmg = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/testing/TestWorld.hpp"
 #include "support/FightRig.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
@@ -15,7 +16,7 @@ using test::FistRig;
 using test::FistSetup;
 using test::MakeFist;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // Counts the fist's events.
 class FistEvents : public Component {

@@ -17,11 +17,12 @@
 #include "platform/testing/TestWorld.hpp"
 #include "player/Player.hpp"
 #include "support/FightRig.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 constexpr float kMass = 0.5f;
 
 // A weightless pickup: a body of mass 0.5 with a trigger sphere on layer 14.

@@ -8,11 +8,12 @@
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // The number on a health bar ("PlayerHealth", "EnemyHealth").
 std::string BarNumber(TestWorld& world, const char* bar) {

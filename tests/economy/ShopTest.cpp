@@ -8,12 +8,13 @@
 #include "economy/Shop.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "support/Frame.hpp"
 #include "support/SceneText.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // Health sells two steps, speed one, force none. Each price label sits under
 // its buy button; the money label is apart.

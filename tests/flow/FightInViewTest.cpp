@@ -10,11 +10,12 @@
 #include "platform/render/Camera.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 constexpr float kWidth = 1080.0f, kHeight = 1920.0f;
 
 // The corners of a fighter's body (its capsule, feet to the top of the head)

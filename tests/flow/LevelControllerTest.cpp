@@ -10,13 +10,14 @@
 #include "platform/physics/PhysicsBody.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "player/Walking.hpp"
+#include "support/Frame.hpp"
 #include "support/WalkingLevelScene.hpp"
 
 namespace ff {
 namespace {
 
+using test::kFrame;
 using test::WalkingLevel;
-constexpr float kFrame = WalkingLevel::kFrame;
 
 const AnalyticsEvent* LastEvent(WalkingLevel& w) {
     const auto& events = w.world.Analytics().Events();

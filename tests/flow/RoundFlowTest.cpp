@@ -13,11 +13,12 @@
 #include "platform/render/RenderGather.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 TEST(RoundScenes, EveryLevelSceneOfTheRoadAndTheLoaderLoadCleanly) {
     for (const char* scene :

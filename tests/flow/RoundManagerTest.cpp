@@ -13,12 +13,13 @@
 #include "platform/ui/Widgets.hpp"
 #include "player/Walking.hpp"
 #include "presentation/SmoothStepCamera.hpp"
+#include "support/Frame.hpp"
 #include "support/SceneText.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // A round without fists: the player and the opponent are bare bodies, hits
 // are raised on the opponent's body by hand. Three levels, a tutorial record,

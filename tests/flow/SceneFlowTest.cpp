@@ -6,12 +6,13 @@
 #include "flow/SceneLoader.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "support/Frame.hpp"
 #include "support/SceneText.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 const char* const kLoaderScene = R"({"objects": [{"name": "Loader", "components": [{"type": "SceneLoader",
   "levels": [{"m_SceneAsset": "scenes/A", "m_SceneName": "A"}, {"m_SceneName": "B"}, {"m_SceneName": "C"}]}]}]})";

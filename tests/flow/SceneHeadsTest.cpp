@@ -49,6 +49,9 @@ TEST(SceneHeads, AKnockedOpponentsHeadSwingsBackOnTheGamesScenes) {
 // The heavyweight whirls about its own axis: its head stays on through the
 // spin, a punch in the middle of it and the turn back.
 TEST(SceneHeads, TheHeavyweightKeepsItsHeadThroughTheSpinAndAfterIt) {
+    // Declared before the world: the spin's callback runs again when the world
+    // tears the fighter down, after the test's last line.
+    bool done = false;
     TestWorld world;
     ASSERT_TRUE(world.LoadScene("FightSpinner"));
     world.Steps(3);
@@ -58,7 +61,6 @@ TEST(SceneHeads, TheHeavyweightKeepsItsHeadThroughTheSpinAndAfterIt) {
     ASSERT_NE(head, nullptr);
     ASSERT_NE(spin, nullptr);
     const Vec3 rest = HeadOffset(*enemy, *head);
-    bool done = false;
     spin->StartAttack([&] { done = true; });
     float farthest = 0.0f;
     for (int frame = 0; frame < 60 * 5; ++frame) {

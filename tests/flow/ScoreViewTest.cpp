@@ -8,11 +8,12 @@
 #include "flow/ScoreView.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class ScoreViewTest : public ::testing::Test {
   protected:

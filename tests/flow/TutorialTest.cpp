@@ -11,12 +11,13 @@
 #include "platform/physics/PhysicsBody.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "player/HandsButton.hpp"
+#include "support/Frame.hpp"
 #include "support/SceneText.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // Four panels, the punch control, the opponent's body, the player at its
 // start point, a round manager to tell, and a trigger that shows panel 2.

@@ -12,11 +12,12 @@
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "player/Walking.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 int CountNamed(World& world, const char* name) {
     int n = 0;

@@ -10,12 +10,13 @@
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "support/Frame.hpp"
 #include "support/SceneText.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // The window with its rows (captions and values animated on real time), the
 // two running labels and the collect button at the screen centre.

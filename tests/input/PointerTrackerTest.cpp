@@ -11,7 +11,7 @@ namespace ff {
 namespace {
 
 // "Down 1 (10,20)"-style lines of the pointer events.
-std::vector<std::string> Lines(const std::vector<WindowEvent>& events) {
+std::vector<std::string> EventLines(const std::vector<WindowEvent>& events) {
     std::vector<std::string> out;
     for (const WindowEvent& e : events) {
         const char* kind = e.pointer.kind == PointerEvent::Kind::Down   ? "Down"
@@ -36,8 +36,9 @@ TEST(PointerTracker, FingersTakeTheLowestFreeNumberAndStrayReportsAreIgnored) {
     tracker.Finger(Phase::Up, 501, 12, 22, events);
     tracker.Finger(Phase::Down, 503, 50, 60, events);  // takes the freed number 1
     tracker.Finger(Phase::Move, 502, 31, 41, events);
-    EXPECT_EQ(Lines(events), (std::vector<std::string>{"Down 1 (10,20)", "Down 2 (30,40)", "Up 1 (12,22)",
-                                                       "Down 1 (50,60)", "Move 2 (31,41)"}));
+    EXPECT_EQ(EventLines(events),
+              (std::vector<std::string>{"Down 1 (10,20)", "Down 2 (30,40)", "Up 1 (12,22)", "Down 1 (50,60)",
+                                        "Move 2 (31,41)"}));
 }
 
 TEST(PointerTracker, TheMouseIsOnePointerWhileAnyButtonIsHeldAndReleaseAllEndsEverything) {
@@ -51,8 +52,8 @@ TEST(PointerTracker, TheMouseIsOnePointerWhileAnyButtonIsHeldAndReleaseAllEndsEv
     tracker.Finger(Phase::Down, 8, 70, 80, events);
     tracker.ReleaseAll(events);
     tracker.MouseButton(3, false, 9, 9, events);  // already released
-    EXPECT_EQ(Lines(events), (std::vector<std::string>{"Down 0 (5,5)", "Move 0 (7,7)", "Down 1 (70,80)",
-                                                       "Up 0 (7,7)", "Up 1 (70,80)"}));
+    EXPECT_EQ(EventLines(events), (std::vector<std::string>{"Down 0 (5,5)", "Move 0 (7,7)", "Down 1 (70,80)",
+                                                            "Up 0 (7,7)", "Up 1 (70,80)"}));
 }
 
 }  // namespace

@@ -12,13 +12,14 @@
 #include "player/Lines.hpp"
 #include "player/SphereInputController.hpp"
 #include "support/FightRig.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
 using test::FistRig;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 FistRig FistAt(World& world, float x) {
     test::FistSetup setup;

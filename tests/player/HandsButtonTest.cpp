@@ -10,13 +10,14 @@
 #include "platform/ui/Widgets.hpp"
 #include "player/HandsButton.hpp"
 #include "support/FightRig.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
 using test::FistRig;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 constexpr float kX = 540.0f;  // a press in the lower middle of the punch area
 constexpr float kY = 600.0f;
 

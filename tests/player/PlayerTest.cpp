@@ -12,13 +12,14 @@
 #include "player/UpgradeTable.hpp"
 #include "player/Walking.hpp"
 #include "support/FightRig.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
 using test::FistRig;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class StunEvents : public Component {
   public:

@@ -9,11 +9,12 @@
 #include "platform/testing/TestWorld.hpp"
 #include "presentation/AudioManager.hpp"
 #include "presentation/FistSoundComponent.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 Sound MakeSound(TestWorld& world, const char* name, const char* clip, float volume = 1.0f, float pitch = 1.0f,
                 bool loop = false) {

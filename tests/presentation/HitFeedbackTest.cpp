@@ -10,11 +10,12 @@
 #include "platform/render/RenderViews.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "presentation/HitFeedback.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // The strongest flash on the fighter's meshes.
 float FlashOn(SceneObject& fighter) {

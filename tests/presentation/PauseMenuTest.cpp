@@ -7,11 +7,12 @@
 #include "common/SettingsKeys.hpp"
 #include "platform/testing/TestWorld.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // Points of the 1080 x 1920 test screen: the pause button at the top
 // centre, and on the pause screen's panel its controls.

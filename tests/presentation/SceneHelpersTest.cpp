@@ -16,17 +16,15 @@
 #include "presentation/TeleportableObject.hpp"
 #include "presentation/TriggerReaction.hpp"
 #include "presentation/TriggerWithBoundEvent.hpp"
+#include "support/ExpectNear.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 // Counts raises of a BoundEvent.
 class Raises : public Component {

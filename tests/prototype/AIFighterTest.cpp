@@ -7,13 +7,14 @@
 #include "platform/testing/TestWorld.hpp"
 #include "prototype/AIFighter.hpp"
 #include "prototype/Fighter.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
 using Names = std::vector<std::string>;
 
-constexpr float kFrame = 1.0f / 64.0f;
+using test::kExactFrame;
 
 // Writes its punch's name each time the punch is thrown.
 class PunchRecorder : public Component {
@@ -108,7 +109,7 @@ TEST(AIFighter, AnEndedMoveWithoutAReactionStartsIdleCountingAndSpellsAddUp) {
 
     // The fighter reports idle again: a full idle time from zero this time.
     rig->fighter->IsIdle = true;
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     EXPECT_TRUE(rig->ai->IsIdle());
     world.RunFor(0.45f, 64.0f);
     EXPECT_EQ(rig->thrown, Names{"P"});

@@ -9,7 +9,7 @@
 namespace ff {
 namespace {
 
-constexpr float kFrame = 0.02f;  // one physics step per frame
+constexpr float kPhysicsFrame = 0.02f;  // one physics step per frame
 const Vec3 kAway{0, 1, -10};
 const Vec3 kInside{0, 1, 0.1f};
 
@@ -56,23 +56,23 @@ SceneObject& MakeLooseFist(TestWorld& world, const std::string& id) {
 
 void PushIn(TestWorld& world, SceneObject& fist) {
     fist.GetNode().SetWorldPosition(kInside);
-    world.Step(kFrame);
+    world.Step(kPhysicsFrame);
 }
 
 void PullOut(TestWorld& world, SceneObject& fist) {
     fist.GetNode().SetWorldPosition(kAway);
-    world.Step(kFrame);
+    world.Step(kPhysicsFrame);
 }
 
 TEST(BodyCollider, OwnFistsAndUnmarkedVolumesDoNothing) {
     TestWorld world;
     HurtRig rig = MakeVictim(world);
-    world.Step(kFrame);
+    world.Step(kPhysicsFrame);
     for (const char* id : {"victim", ""}) {
         SceneObject& fist = MakeLooseFist(world, id);
-        world.Step(kFrame);
+        world.Step(kPhysicsFrame);
         PushIn(world, fist);
-        world.Steps(3, kFrame);
+        world.Steps(3, kPhysicsFrame);
         EXPECT_EQ(rig.victim.health->Health(), 100) << id;
         EXPECT_FALSE(rig.zone->IsHurt());
         EXPECT_FALSE(rig.victim.fighter->IsHurt());
@@ -86,9 +86,9 @@ TEST(BodyCollider, AnotherFightersFistHurtsOnceUntilTheDelayIsOver) {
     HurtRig rig = MakeVictim(world);
     SceneObject& first = MakeLooseFist(world, "attacker");
     SceneObject& second = MakeLooseFist(world, "attacker");
-    world.Step(kFrame);
+    world.Step(kPhysicsFrame);
     rig.victim.fighter->BodyJabCross(0);
-    world.Steps(2, kFrame);
+    world.Steps(2, kPhysicsFrame);
     ASSERT_TRUE(rig.victim.hurtL->ActiveSelf());
 
     PushIn(world, first);
@@ -97,7 +97,7 @@ TEST(BodyCollider, AnotherFightersFistHurtsOnceUntilTheDelayIsOver) {
     EXPECT_TRUE(rig.victim.fighter->IsHurt());
     EXPECT_TRUE(rig.victim.driver->CurrentState().IsName("Hurt"));
 
-    world.Steps(12, kFrame);  // past the health's own protection window, still in "Hurt"
+    world.Steps(12, kPhysicsFrame);  // past the health's own protection window, still in "Hurt"
     const float hurtPlayed = rig.victim.driver->CurrentState().normalizedTime;
     PushIn(world, second);
     EXPECT_EQ(rig.victim.health->Health(), 95);
@@ -108,7 +108,7 @@ TEST(BodyCollider, AnotherFightersFistHurtsOnceUntilTheDelayIsOver) {
 
     PullOut(world, first);
     PullOut(world, second);
-    ASSERT_TRUE(world.RunUntil([&] { return !rig.zone->IsHurt(); }, 1.0f, 1.0f / kFrame));
+    ASSERT_TRUE(world.RunUntil([&] { return !rig.zone->IsHurt(); }, 1.0f, 1.0f / kPhysicsFrame));
     EXPECT_NEAR(world->GetTime().Now(), 0.08f + 0.5f, 0.021f);  // hurt since the first entry's step
     EXPECT_FALSE(rig.victim.fighter->IsHurt());
     rig.victim.fighter->Hook(0);
@@ -122,7 +122,7 @@ TEST(BodyCollider, SwitchedOffWhileHurtItAndItsFighterAreNoLongerHurt) {
     TestWorld world;
     HurtRig rig = MakeVictim(world);
     SceneObject& fist = MakeLooseFist(world, "attacker");
-    world.Step(kFrame);
+    world.Step(kPhysicsFrame);
     PushIn(world, fist);
     ASSERT_TRUE(rig.zone->IsHurt());
     rig.zone->GetObject().SetActive(false);

@@ -6,6 +6,7 @@
 #include "platform/testing/TestWorld.hpp"
 #include "prototype/InputController.hpp"
 #include "prototype/PrototypeRig.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
@@ -14,28 +15,28 @@ using test::FighterRig;
 using test::MakeFighter;
 using Names = std::vector<std::string>;
 
-constexpr float kFrame = 1.0f / 64.0f;  // exact in binary, so waits end on known frames
+using test::kExactFrame;
 
 TEST(Fighter, AnnouncesAMoveOnceItsStateHasPlayedOutAndHurtsOnlyMeanwhile) {
     TestWorld world;
     FighterRig rig = MakeFighter(world, test::FighterAnimations(world));
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     EXPECT_TRUE(rig.fighter->IsIdle);
     EXPECT_FALSE(rig.hurtL->ActiveSelf());
     EXPECT_FALSE(rig.hurtR->ActiveSelf());
 
     rig.fighter->Hook(1);
-    world.Step(kFrame);  // the driver enters "HookB" (0.6 s) at the end of this frame
+    world.Step(kExactFrame);  // the driver enters "HookB" (0.6 s) at the end of this frame
     ASSERT_TRUE(rig.driver->CurrentState().IsName("HookB"));
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     EXPECT_FALSE(rig.fighter->IsIdle);
     EXPECT_TRUE(rig.hurtL->ActiveSelf());
     EXPECT_TRUE(rig.hurtR->ActiveSelf());
-    world.Steps(37, kFrame);  // 38 frames = 0.59375 s since the state was first seen
+    world.Steps(37, kExactFrame);  // 38 frames = 0.59375 s since the state was first seen
     EXPECT_TRUE(rig.recorder->ends.empty());
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     EXPECT_EQ(rig.recorder->ends, Names{"HookB"});
-    world.Steps(2, kFrame);
+    world.Steps(2, kExactFrame);
     EXPECT_TRUE(rig.fighter->IsIdle);
     EXPECT_FALSE(rig.hurtL->ActiveSelf());
     world.RunFor(2.0f, 64.0f);
@@ -53,7 +54,7 @@ TEST(Fighter, PunchTakesTheFistFromTheCompasAndDrawsAtExactlyFiveDegrees) {
         TestWorld world;
         FighterRig rig = MakeFighter(world, test::FighterAnimations(world));
         test::SetAngle(world, *rig.compas, c.angle);
-        world.Step(kFrame);
+        world.Step(kExactFrame);
         int lefts = 0, rights = 0;
         for (int i = 0; i < 24; ++i) {
             rig.fighter->Punch();
@@ -75,7 +76,7 @@ TEST(Fighter, LoopingZeroLengthOrMissingStatesAreNeverAnnouncedAndTheNextMoveRep
         TestWorld world;
         FighterRig rig = MakeFighter(world, test::OddAnimations());
         test::SetAngle(world, *rig.compas, c.angle);
-        world.Step(kFrame);
+        world.Step(kExactFrame);
         if (c.hookSide < 0) {
             rig.fighter->Punch();
         } else {
@@ -94,9 +95,9 @@ TEST(Fighter, LoopingZeroLengthOrMissingStatesAreNeverAnnouncedAndTheNextMoveRep
 TEST(Fighter, ASecondMoveCancelsTheAnnouncementOfTheFirst) {
     TestWorld world;
     FighterRig rig = MakeFighter(world, test::FighterAnimations(world));
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     rig.fighter->BodyJabCross(0);
-    world.Steps(10, kFrame);
+    world.Steps(10, kExactFrame);
     ASSERT_TRUE(rig.driver->CurrentState().IsName("BodyJabCross"));
     rig.fighter->Hook(0);  // waits in the driver until "BodyJabCross" is over
     world.RunFor(3.0f, 64.0f);
@@ -107,16 +108,16 @@ TEST(Fighter, AHurtFighterStartsNoMoveAndItsFistsGoOffAtOnce) {
     TestWorld world;
     FighterRig rig = MakeFighter(world, test::FighterAnimations(world));
     rig.root->AddComponent<InputController>();
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     rig.fighter->BodyJabCross(1);
-    world.Steps(3, kFrame);
+    world.Steps(3, kExactFrame);
     ASSERT_TRUE(rig.hurtL->ActiveSelf());
 
     rig.fighter->SetIsHurt(true);
     EXPECT_TRUE(rig.fighter->IsHurt());
     EXPECT_FALSE(rig.hurtL->ActiveSelf());
     EXPECT_FALSE(rig.hurtR->ActiveSelf());
-    world.Step(kFrame);  // still in a move: the next frame switches them on again
+    world.Step(kExactFrame);  // still in a move: the next frame switches them on again
     EXPECT_TRUE(rig.hurtL->ActiveSelf());
 
     world.RunFor(1.0f, 64.0f);  // the jab plays out
@@ -126,7 +127,7 @@ TEST(Fighter, AHurtFighterStartsNoMoveAndItsFistsGoOffAtOnce) {
     rig.fighter->Hook(1);
     for (Key key : {Key::Q, Key::E, Key::R, Key::A, Key::S})
         world.KeyDown(key);
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     world.RunFor(1.0f, 64.0f);
     EXPECT_TRUE(rig.driver->CurrentState().IsName("Idle"));
     EXPECT_EQ(rig.fighter->CurrentStateName(), "BodyJabCrossB");  // the last move before the hurt
@@ -149,9 +150,9 @@ TEST(InputController, EachKeyStartsItsMove) {
         FighterRig rig = MakeFighter(world, test::FighterAnimations(world));
         rig.root->AddComponent<InputController>();
         test::SetAngle(world, *rig.compas, 30.0f);
-        world.Step(kFrame);
+        world.Step(kExactFrame);
         world.KeyDown(c.key);
-        world.Step(kFrame);
+        world.Step(kExactFrame);
         EXPECT_TRUE(rig.driver->CurrentState().IsName(c.state)) << c.state;
         world.RunFor(1.0f, 64.0f);
         EXPECT_EQ(rig.recorder->ends, Names{c.state});
@@ -163,10 +164,10 @@ TEST(InputController, QAndSInOneFramePlayBothAndAnnounceOnlyTheHook) {
     FighterRig rig = MakeFighter(world, test::FighterAnimations(world));
     rig.root->AddComponent<InputController>();
     test::SetAngle(world, *rig.compas, 30.0f);
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     world.KeyDown(Key::Q);
     world.KeyDown(Key::S);
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     EXPECT_TRUE(rig.driver->CurrentState().IsName("Punch"));
     EXPECT_EQ(rig.fighter->CurrentStateName(), "HookB");
     ASSERT_TRUE(world.RunUntil([&] { return rig.driver->CurrentState().IsName("HookB"); }, 1.0f, 64.0f));

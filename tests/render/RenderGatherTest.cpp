@@ -12,15 +12,12 @@
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "support/ExpectNear.hpp"
 
 namespace ff {
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using test::ExpectNear;
 
 void ExpectColor(Rgba a, Rgba b) {
     EXPECT_NEAR(a.r, b.r, 1e-5f);

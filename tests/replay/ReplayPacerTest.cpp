@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/replay/ReplayPacer.hpp"
+#include "support/Frame.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // Frames of kFrame that come due while `wallSeconds` pass in calls of `each`.
 int FramesDue(ReplayPacer& pacer, double wallSeconds, double each = 1.0 / 240.0) {

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.hpp"
 #include "platform/scene/World.hpp"
+#include "support/Frame.hpp"
 #include "support/Recorder.hpp"
 
 namespace ff {
@@ -10,7 +11,7 @@ namespace {
 using test::Journal;
 using test::Recorder;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 Recorder& AddRecorder(SceneObject& o, Journal& j, std::string label) {
     auto& r = o.AddComponent<Recorder>();

@@ -10,12 +10,13 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "support/Frame.hpp"
 #include "support/SceneText.hpp"
 
 namespace ff {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class Busy : public Component {
   public:

@@ -8,6 +8,7 @@
 #include "platform/sequence/SequenceFramePool.hpp"
 #include "platform/sequence/SequenceScheduler.hpp"
 #include "platform/testing/TestWorld.hpp"
+#include "support/Frame.hpp"
 #include "support/Recorder.hpp"
 
 namespace ff {
@@ -15,7 +16,7 @@ namespace {
 
 using test::Journal;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // A component whose routines write what they do into a journal.
 class Runner : public Component {
