@@ -97,8 +97,8 @@ TEST(AudioManager, TheFirstManagerOutlivesLoadsAndALaterOneRemovesItself) {
 }
 
 // A world with an audio manager and one fist that sounds clashes.
-struct FistRig {
-    FistRig() {
+struct ClashingFistRig {
+    ClashingFistRig() {
         world->GetPhysics().SetGravity(Vec3::Zero());
         world->Attach(MakeManager(world.GetWorld(), {MakeSound(world, "Hands1", "Hands1")}));
         fist = &MakeSphere("RightHand", {0, 0, 0}, true);
@@ -135,7 +135,7 @@ struct FistRig {
     SceneObject* fist = nullptr;
 };
 
-class FistSoundTest : public ::testing::Test, public FistRig {};
+class FistSoundTest : public ::testing::Test, public ClashingFistRig {};
 
 TEST_F(FistSoundTest, AClashWithAHandSoundsOnceUntilThePauseHasPassed) {
     Bump("Wall");
@@ -157,8 +157,8 @@ TEST_F(FistSoundTest, AClashWithAHandSoundsOnceUntilThePauseHasPassed) {
 }
 
 TEST(AudioManager, TwoWorldsSideBySideKeepTheirOwnManagerAndTheirOwnClashPause) {
-    FistRig a;
-    FistRig b;
+    ClashingFistRig a;
+    ClashingFistRig b;
     AudioManager* managerA = AudioManager::instance(a.world.GetWorld()).Get();
     AudioManager* managerB = AudioManager::instance(b.world.GetWorld()).Get();
     ASSERT_NE(managerA, nullptr);
