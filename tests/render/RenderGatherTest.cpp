@@ -274,6 +274,22 @@ TEST_F(RenderGatherTest, HiddenUiLeavesTheListAndASteadyFrameAllocatesNothing) {
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(frame_.ui.size(), before);
     EXPECT_EQ(frame_.trails.size(), 1u);
+
+    // A frame never drawn before takes in the meshes, lines, trail, burst and
+    // UI without growing a list: its room was taken when it was made. (Only
+    // the long label's text takes a block, in the UI slot's own string.)
+    RenderFrame fresh;
+    auto rooms = [&fresh] {
+        return std::vector<size_t>{fresh.meshes.capacity(),    fresh.shadows.capacity(),
+                                   fresh.lines.capacity(),     fresh.linePoints.capacity(),
+                                   fresh.trails.capacity(),    fresh.trailPoints.capacity(),
+                                   fresh.particles.capacity(), fresh.ui.capacity()};
+    };
+    const std::vector<size_t> room = rooms();
+    GatherRenderFrame(world_.GetWorld(), fresh);
+    EXPECT_EQ(rooms(), room);
+    EXPECT_EQ(fresh.trails.size(), 1u);
+    EXPECT_FALSE(fresh.particles.empty());
 }
 
 TEST_F(RenderGatherTest, AWideScreenNarrowsTheViewAlikeForDrawingAndWorldToScreen) {

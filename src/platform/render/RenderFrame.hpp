@@ -108,6 +108,20 @@ struct RenderFrame {
     std::vector<ParticleDraw> particles;
     std::vector<UiDraw> ui;
 
+    // The lists take their room once, for a busy fight (every fighter's trails
+    // and bursts at once), so the first punch that leaves a trail does not
+    // grow one in the middle of a fight.
+    RenderFrame() {
+        meshes.reserve(128);
+        shadows.reserve(32);
+        lines.reserve(16);
+        linePoints.reserve(256);
+        trails.reserve(8);
+        trailPoints.reserve(8 * 48);  // eight trails of TrailView's most points
+        particles.reserve(8 * 64);    // eight bursts of ParticleBurst's most particles
+        ui.reserve(128);
+    }
+
     // Append helpers that keep the shared point arrays and the UI list in step.
     void AddLine(std::span<const Vec3> points, float width, Rgba color) {
         lines.push_back(
