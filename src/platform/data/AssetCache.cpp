@@ -1,7 +1,7 @@
 #include "platform/data/AssetCache.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 
 #include "platform/data/AssetDatabase.hpp"
 
@@ -16,6 +16,22 @@ void AssetFile::KeepProduct(std::type_index type, std::shared_ptr<const void> as
     products_[type] = std::move(asset);
 }
 
+namespace {
+
+// The file in large pieces: a stream copy goes through the stream library a
+// few bytes at a time, which was most of a scene's reading in the browser.
+bool ReadText(const std::string& path, std::string& text) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return false;
+    char piece[16384];
+    size_t got = 0;
+    while ((got = std::fread(piece, 1, sizeof piece, file.get())) > 0)
+        text.append(piece, got);
+    return std::ferror(file.get()) == 0;
+}
+
+}  // namespace
+
 const std::shared_ptr<AssetCache>& AssetCache::Shared() {
     static const std::shared_ptr<AssetCache> shared = std::make_shared<AssetCache>();
     return shared;
@@ -23,14 +39,11 @@ const std::shared_ptr<AssetCache>& AssetCache::Shared() {
 
 std::shared_ptr<AssetFile> AssetCache::Read(const std::string& path, const std::string& file,
                                             std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadText(path, text)) {
         error = file + ": no such asset";
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = std::move(buffer).str();
     const auto it = files_.find(path);
     if (it != files_.end() && it->second->Text() == text) return it->second;
     Json document;
