@@ -412,6 +412,25 @@ TEST(Mixer, SkipAdvancesLikeMix) {
     EXPECT_TRUE(mixer.IsPlaying(loop));
 }
 
+TEST(Mixer, ARateChangeKeepsWhatPlaysAtItsPitchPlaceAndFade) {
+    Mixer mixer(kRate);
+    const VoiceId v = PlayingVoice(mixer, MakeClip(Ramp(1000, 1e-4f)));
+    const VoiceId held = PlayingVoice(mixer, MakeClip(std::vector<float>(kRate, 0.25f)));
+    MixLeft(mixer, 500);
+    mixer.Stop(held);
+    mixer.SetOutputRate(kRate / 2);
+    mixer.SetOutputRate(0);  // ignored
+    EXPECT_EQ(mixer.OutputRate(), kRate / 2);
+    // The fade of the stopped voice takes its time at the new rate.
+    const int fade = static_cast<int>(std::ceil(Mixer::kFadeSeconds * kRate / 2)) + 1;
+    const std::vector<float> out = MixLeft(mixer, 249);
+    for (int k = fade; k < 249; ++k)
+        ASSERT_NEAR(out[k], 1e-4f * (500 + 2 * k), 1e-6f) << "frame " << k;
+    EXPECT_TRUE(mixer.IsPlaying(v));
+    MixLeft(mixer, 1);
+    EXPECT_FALSE(mixer.IsPlaying(v));  // the other 500 samples in 250 frames at half the rate
+}
+
 // ---- MixerAudio ---------------------------------------------------------------
 
 TEST(MixerAudio, RendersOfflineAndAdvancesWhenMuted) {

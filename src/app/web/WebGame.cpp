@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kProgressName = "fistfight.progress";
 constexpr const char* kAnalyticsName = "fistfight.analytics";
 constexpr size_t kAnalyticsLines = 200;
+// The mixer's rate until the browser's sound is open (most phones play at 48 kHz).
+constexpr int kRateBeforeSound = 48000;
 // A frame longer than this (a stall, a debugger stop) counts as this long.
 constexpr double kMaxRealFrame = 0.1;
 // Where the page's embedded files are (see src/app/web/CMakeLists.txt).
@@ -91,15 +93,13 @@ bool WebGame::Open(std::string& error) {
         services.store->Clear();
         log->Info("Saved progress reset");
     }
-    // The mixer is made for the browser's rate; muted or without Web Audio it
-    // only moves on with the frames.
-    std::string audioError;
-    audioOutput_ = options_.app.mute ? nullptr : WebAudioOutput::Open(audioError);
-    if (!audioOutput_ && !options_.app.mute) log->Info("Playing without sound: " + audioError);
-    auto mixer = std::make_unique<MixerAudio>(audioOutput_ ? audioOutput_->SampleRate() : 44100);
+    // Until the browser's sound is opened after the first frame (OpenSound),
+    // and for good when muted or without Web Audio, the mixer only moves on
+    // with the frames.
+    auto mixer = std::make_unique<MixerAudio>(kRateBeforeSound);
     mixer_ = mixer.get();
-    if (audioOutput_) audioOutput_->Attach(*mixer);
     services.audio = std::move(mixer);
+    soundOpened_ = options_.app.mute;
     if (!options_.ignored.empty()) log->Info("Query keys left to the page: " + options_.ignored);
     services.log = std::move(log);
 
@@ -135,6 +135,19 @@ bool WebGame::Open(std::string& error) {
     MarkPage("shaders-linked");
     if (canvas_->IsHidden()) SetHidden(true);
     return true;
+}
+
+void WebGame::OpenSound() {
+    soundOpened_ = true;
+    std::string error;
+    audioOutput_ = WebAudioOutput::Open(error);
+    if (!audioOutput_) {
+        session_->GetWorld().GetLog().Info("Playing without sound: " + error);
+        return;
+    }
+    mixer_->SetSampleRate(audioOutput_->SampleRate());
+    audioOutput_->Attach(*mixer_);
+    if (hidden_) audioOutput_->SetPaused(true);
 }
 
 void WebGame::SetHidden(bool hidden) {
@@ -226,6 +239,9 @@ bool WebGame::Frame() {
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
         MarkFirstFrame();
+    } else if (!soundOpened_) {
+        // Making the browser's audio context takes milliseconds the first frame does without.
+        OpenSound();
     } else {
         // The page has no thread to make them on: a clip a frame, after the frame's own work.
         DeferredClips::MakeNext();

@@ -1,7 +1,7 @@
 #pragma once
 // The game in a browser page: the WebGL2 canvas, the GL renderer and a
 // session on the browser's services (console log, saves and a bounded
-// analytics log in localStorage, Web Audio), run one frame per animation
+// analytics log in localStorage, Web Audio from the second frame on), run one frame per animation
 // frame by the browser (never a blocking loop):
 // - real time between frames (long stalls capped), or exactly 1/N seconds a
 //   frame with ?fps=N;
@@ -53,6 +53,7 @@ class WebGame {
     explicit WebGame(const WebOptions& options);
     bool Open(std::string& error);
     void HandleEvents();
+    void OpenSound();
     void SetHidden(bool hidden);
     void WatchSaving();
     void NotSaved(const char* reason, Log& log);
@@ -67,6 +68,7 @@ class WebGame {
     // Plays the world's mixer; its node runs only between frames, never inside a destructor.
     std::unique_ptr<WebAudioOutput> audioOutput_;
     MixerAudio* mixer_ = nullptr;
+    bool soundOpened_ = false;  // tried once, after the first frame; at once when muted
     // Destroyed in reverse: the world before the renderer, the renderer before its context.
     std::unique_ptr<WebCanvas> canvas_;
     std::unique_ptr<GlRenderer> gl_;

@@ -42,12 +42,31 @@ float SoftClip(float x) {
 
 }  // namespace
 
-Mixer::Mixer(int outputRate)
-    : outputRate_(outputRate > 0 ? outputRate : 44100),
-      gainSlew_(static_cast<float>(1.0 / (kGainRampSeconds * outputRate_))),
-      limiterAttack_(OnePoleCoefficient(kLimiterAttackSeconds, outputRate_)),
-      limiterRelease_(static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * outputRate_)))),
-      limiterHoldFrames_(static_cast<int>(kLimiterHoldSeconds * outputRate_)) {}
+Mixer::Mixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : 44100) {
+    SetRateConstants();
+}
+
+void Mixer::SetRateConstants() {
+    gainSlew_ = static_cast<float>(1.0 / (kGainRampSeconds * outputRate_));
+    limiterAttack_ = OnePoleCoefficient(kLimiterAttackSeconds, outputRate_);
+    limiterRelease_ = static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * outputRate_)));
+    limiterHoldFrames_ = static_cast<int>(kLimiterHoldSeconds * outputRate_);
+}
+
+void Mixer::SetOutputRate(int outputRate) {
+    if (outputRate <= 0 || outputRate == outputRate_) return;
+    // Per-frame steps scale by old / new rate, so what plays keeps its pitch
+    // and its place in time.
+    const double scale = static_cast<double>(outputRate_) / static_cast<double>(outputRate);
+    outputRate_ = outputRate;
+    SetRateConstants();
+    limiterHold_ = static_cast<int>(limiterHold_ / scale);
+    for (Voice& v : voices_) {
+        v.head.increment *= scale;
+        v.tail.increment *= scale;
+        v.tailStep *= static_cast<float>(scale);
+    }
+}
 
 float Mixer::SampleAt(const Playhead& head) {
     const std::vector<float>& s = head.clip->samples;

@@ -42,6 +42,10 @@ class Mixer {
     explicit Mixer(int outputRate = 44100);
 
     int OutputRate() const { return outputRate_; }
+    // For an output whose rate is known only after the mixer is in use (a
+    // browser's sound starts after the first frame): voices playing carry on
+    // at their pitch from where they are. Rates of 0 and below are ignored.
+    void SetOutputRate(int outputRate);
 
     // Returns 0 (no voice) only when 65535 voices are alive at once, or once
     // all 65535 x 65535 ids have been handed out.
@@ -118,9 +122,10 @@ class Mixer {
     double IncrementFor(const Voice& v) const;
     void StartTail(Voice& v);
     void ReleaseFinishedTails();
+    void SetRateConstants();
 
     int outputRate_;
-    float gainSlew_;  // maximum gain change per output frame
+    float gainSlew_ = 0.0f;  // maximum gain change per output frame
     std::vector<Voice> voices_;
     std::vector<uint16_t> freeSlots_;
     int liveVoices_ = 0;
@@ -130,9 +135,9 @@ class Mixer {
     float limiterGain_ = 1.0f;
     float limiterLevel_ = 0.0f;
     int limiterHold_ = 0;
-    float limiterAttack_;
-    float limiterRelease_;  // per-frame factor on the level after the hold
-    int limiterHoldFrames_;
+    float limiterAttack_ = 0.0f;
+    float limiterRelease_ = 0.0f;  // per-frame factor on the level after the hold
+    int limiterHoldFrames_ = 0;
 };
 
 }  // namespace ff

@@ -16,6 +16,12 @@ std::vector<float> MixerAudio::Render(double seconds) {
     return out;
 }
 
+void MixerAudio::SetSampleRate(int rate) {
+    if (rate <= 0) return;
+    pendingFrames_ *= static_cast<double>(rate) / static_cast<double>(mixer_.OutputRate());
+    mixer_.SetOutputRate(rate);
+}
+
 void MixerAudio::Advance(double seconds) {
     if (!(seconds > 0.0)) return;
     pendingFrames_ += seconds * mixer_.OutputRate();

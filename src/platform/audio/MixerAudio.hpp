@@ -33,6 +33,8 @@ class MixerAudio final : public AudioSystem {
     void SetMasterVolume(float volume) override { mixer_.SetMasterVolume(volume); }
 
     int SampleRate() const { return mixer_.OutputRate(); }
+    // See Mixer::SetOutputRate.
+    void SetSampleRate(int rate);
 
     // Mixes the next `frames` frames of interleaved stereo into `out`.
     void Render(float* interleavedStereo, int frames) { mixer_.Mix(interleavedStereo, frames); }
