@@ -31,6 +31,7 @@ using GlProcLoader = void* (*)(const char* name);
     X(PFNGLPIXELSTOREIPROC, pixelStorei, glPixelStorei)                                     \
     X(PFNGLREADPIXELSPROC, readPixels, glReadPixels)                                        \
     X(PFNGLFINISHPROC, finish, glFinish)                                                    \
+    X(PFNGLFLUSHPROC, flush, glFlush)                                                       \
     X(PFNGLGENBUFFERSPROC, genBuffers, glGenBuffers)                                        \
     X(PFNGLDELETEBUFFERSPROC, deleteBuffers, glDeleteBuffers)                               \
     X(PFNGLBINDBUFFERPROC, bindBuffer, glBindBuffer)                                        \

@@ -68,6 +68,10 @@ bool GlRenderer::StartInit(GlProcLoader loader, std::string& error, const GlRend
     if (!atlas_.Load(options.fontDirectory, error)) return false;
     ui_->UploadAtlas(atlas_);
     atlas_.ReleasePixels();  // the texture has them now
+    // Sent now: a browser's GPU process otherwise gets the compiles and the
+    // upload only when CompleteInit asks how the links went, and works on
+    // them then instead of while the scene loads.
+    gl_.flush();
     started_ = true;
     return true;
 }
