@@ -25,11 +25,9 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${FF_WEB_INCLUDE}")
 
-# Debian's desktop libstb is a compiled library; here one unit holds the implementations.
-add_library(ff_web_stb STATIC "${CMAKE_SOURCE_DIR}/cmake/web/StbImplementation.c")
-target_include_directories(ff_web_stb PUBLIC "${FF_WEB_INCLUDE}")
-add_library(PkgConfig::STB INTERFACE IMPORTED)
-set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES ff_web_stb)
+# stb: one unit holds the implementations, as on the desktop.
+add_library(ff_stb STATIC "${CMAKE_SOURCE_DIR}/cmake/StbImplementation.c")
+target_include_directories(ff_stb PUBLIC "${FF_WEB_INCLUDE}")
 
 # Bullet: the three all-in-one units of the parts the game uses.
 set(FF_BULLET_SOURCE "${FF_WEB_DEPS}/bullet")
