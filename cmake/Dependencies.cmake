@@ -1,7 +1,7 @@
-# Every library comes from Debian's packages (see scripts/install-deps.sh).
-find_package(PkgConfig REQUIRED)
+# Every library comes from Debian's packages (see scripts/install-deps.sh);
+# Bullet from its source package.
 find_package(Threads REQUIRED)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+include(cmake/Bullet.cmake)
 # stb's headers; their implementations in one unit of ours, not Debian's
 # shared libstb: a shared library costs every start its loading and binding.
 add_library(ff_stb STATIC "${CMAKE_SOURCE_DIR}/cmake/StbImplementation.c")
