@@ -1,8 +1,7 @@
 # The browser build (preset `web`, emscripten). It offers the targets that
 # Dependencies.cmake finds on the desktop, made from what Debian ships:
-#   Bullet     compiled from Debian's source package, fetched once into this
-#              build folder (cmake/fetch-debian-source.sh) and rebuilt only
-#              when it changes, like any source of ours;
+#   Bullet     compiled from Debian's source package, as on the desktop
+#              (cmake/Bullet.cmake);
 #   stb, JSON  Debian's headers, reached through a folder of links so that
 #              no other host header can slip into the wasm build;
 #   GoogleTest compiled from Debian's googletest sources.
@@ -25,34 +24,11 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${FF_WEB_INCLUDE}")
 
-# Debian's desktop libstb is a compiled library; here one unit holds the implementations.
-add_library(ff_web_stb STATIC "${CMAKE_SOURCE_DIR}/cmake/web/StbImplementation.c")
-target_include_directories(ff_web_stb PUBLIC "${FF_WEB_INCLUDE}")
-add_library(PkgConfig::STB INTERFACE IMPORTED)
-set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES ff_web_stb)
+# stb: one unit holds the implementations, as on the desktop.
+add_library(ff_stb STATIC "${CMAKE_SOURCE_DIR}/cmake/StbImplementation.c")
+target_include_directories(ff_stb PUBLIC "${FF_WEB_INCLUDE}")
 
-# Bullet: the three all-in-one units of the parts the game uses.
-set(FF_BULLET_SOURCE "${FF_WEB_DEPS}/bullet")
-if(NOT EXISTS "${FF_BULLET_SOURCE}/src/btBulletDynamicsAll.cpp")
-  message(STATUS "Fetching Bullet's Debian source package into ${FF_BULLET_SOURCE}")
-  execute_process(
-    COMMAND bash "${CMAKE_SOURCE_DIR}/cmake/fetch-debian-source.sh" bullet "${FF_BULLET_SOURCE}"
-    RESULT_VARIABLE fetch_result)
-  if(NOT fetch_result EQUAL 0)
-    message(FATAL_ERROR "Could not fetch Bullet's source package (see above)")
-  endif()
-endif()
-add_library(ff_web_bullet STATIC
-  "${FF_BULLET_SOURCE}/src/btLinearMathAll.cpp"
-  "${FF_BULLET_SOURCE}/src/btBulletCollisionAll.cpp"
-  "${FF_BULLET_SOURCE}/src/btBulletDynamicsAll.cpp")
-target_include_directories(ff_web_bullet SYSTEM PUBLIC "${FF_BULLET_SOURCE}/src")
-# Bullet's own code is not held to our warnings.
-target_compile_options(ff_web_bullet PRIVATE -w)
-# Its units are whole libraries already, not to be merged further.
-set_target_properties(ff_web_bullet PROPERTIES UNITY_BUILD OFF)
-add_library(PkgConfig::BULLET INTERFACE IMPORTED)
-set_target_properties(PkgConfig::BULLET PROPERTIES INTERFACE_LINK_LIBRARIES ff_web_bullet)
+include(cmake/Bullet.cmake)
 
 if(FF_BUILD_TESTS)
   set(FF_GTEST_SOURCE "/usr/src/googletest/googletest")

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing
+# (Bullet comes as Debian's source package, which the build fetches itself).
 #   --with-test-tools  also the sanitizer, fuzzer, format and X tools of the tests
 #   --web              also what the browser build needs (emscripten, font and compression tools)
 #   --web-test         also what the browser tests need (Chromium, npm)
 set -euo pipefail
-packages=(build-essential cmake ninja-build lld pkg-config libbullet-dev libsdl2-dev libgl-dev libgles-dev libegl-dev
-  libgl1-mesa-dri libstb-dev fonts-dejavu-core nlohmann-json3-dev libsqlite3-dev
+packages=(build-essential cmake ninja-build lld pkg-config dpkg-dev xz-utils libsdl2-dev libgl-dev libgles-dev
+  libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core nlohmann-json3-dev libsqlite3-dev
   libgtest-dev googletest libbenchmark-dev)
 for flag in "$@"; do
   case "$flag" in
     --with-test-tools) packages+=(clang-14 clang-format-14 libclang-rt-14-dev libfuzzer-14-dev xvfb xauth) ;;
-    --web) packages+=(emscripten fonttools brotli dpkg-dev xz-utils) ;;
+    --web) packages+=(emscripten fonttools brotli) ;;
     --web-test) packages+=(chromium) ;;
     *) echo "install-deps.sh: unknown option $flag" >&2; exit 2 ;;
   esac

@@ -6,12 +6,14 @@
 
 #include "app/desktop/ReplayGame.hpp"
 #include "app/desktop/ScriptedGame.hpp"
+#include "app/desktop/StartupHeap.hpp"
 #include "app/desktop/WindowedGame.hpp"
 #include "app/desktop/WindowedReplay.hpp"
 #include "app/shared/AppOptions.hpp"
 #include "app/shared/CrashReport.hpp"
 
 int main(int argc, char** argv) {
+    ff::PrepareStartupHeap();
     ff::InstallCrashReport("fistfight");
     ff::AppOptions options;
     std::string error;

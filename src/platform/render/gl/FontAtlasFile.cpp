@@ -1,9 +1,12 @@
 #include "platform/render/gl/FontAtlasFile.hpp"
 
+#include "platform/data/MappedFile.hpp"
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,27 +19,39 @@ static_assert(std::endian::native == std::endian::little, "the atlas file is lit
 constexpr char kMagic[8] = {'F', 'F', 'A', 'T', 'L', 'A', 'S', 1};
 
 // Fast enough to run over both fonts at every start (a megabyte and a half):
-// eight bytes per step. It tells files apart; it is no checksum against attack.
+// four independent lanes of eight bytes per step, so the multiplications
+// overlap. It tells files apart; it is no checksum against attack.
 class Hasher {
   public:
+    void Add(std::string_view bytes) { Add(bytes.data(), bytes.size()); }
     void Add(const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
+        uint64_t lanes[4] = {hash_, hash_ ^ 0x243F6A8885A308D3ull, hash_ ^ 0x13198A2E03707344ull,
+                             hash_ ^ 0xA4093822299F31D0ull};
         size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, bytes + i, 8);
-            Mix(word);
+        for (; i + 32 <= size; i += 32) {
+            for (size_t lane = 0; lane < 4; ++lane)
+                lanes[lane] = Mixed(lanes[lane], Word(bytes + i + 8 * lane));
         }
+        for (const uint64_t lane : lanes)
+            hash_ = Mixed(hash_, lane);
+        for (; i + 8 <= size; i += 8)
+            hash_ = Mixed(hash_, Word(bytes + i));
         uint64_t tail = 0;
         std::memcpy(&tail, bytes + i, size - i);
-        Mix(tail ^ (static_cast<uint64_t>(size) << 56));
+        hash_ = Mixed(hash_, tail ^ (static_cast<uint64_t>(size) << 56));
     }
     uint64_t Value() const { return hash_; }
 
   private:
-    void Mix(uint64_t word) {
-        hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
-        hash_ ^= hash_ >> 31;
+    static uint64_t Word(const unsigned char* at) {
+        uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        return word;
+    }
+    static uint64_t Mixed(uint64_t hash, uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        return hash ^ (hash >> 31);
     }
     uint64_t hash_ = 0xCBF29CE484222325ull;
 };
@@ -60,7 +75,7 @@ class Writer {
 
 class Reader {
   public:
-    explicit Reader(const std::vector<char>& bytes) : bytes_(bytes) {}
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     template <typename T>
     bool Get(T& value) {
         return GetBytes(&value, sizeof(T));
@@ -71,23 +86,19 @@ class Reader {
         at_ += size;
         return true;
     }
+    // The next `size` bytes in place, or empty when fewer are left.
+    std::string_view Take(size_t size) {
+        if (bytes_.size() - at_ < size) return {};
+        const std::string_view taken = bytes_.substr(at_, size);
+        at_ += size;
+        return taken;
+    }
     bool AtEnd() const { return at_ == bytes_.size(); }
 
   private:
-    const std::vector<char>& bytes_;
+    std::string_view bytes_;
     size_t at_ = 0;
 };
-
-// The whole file in one read (a stream iterator takes ten times as long for a
-// megabyte); false when it cannot be read or is empty.
-bool ReadWholeFile(const std::string& path, std::vector<char>& bytes) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
-    const long size = std::ftell(file.get());
-    if (size <= 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return false;
-    bytes.resize(static_cast<size_t>(size));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-}
 
 // Everything a bake depends on besides the fonts.
 void AddSettings(Hasher& h) {
@@ -105,10 +116,11 @@ void AddSettings(Hasher& h) {
 bool FontAtlasFile::SourceHash(const std::string& fontDirectory, uint64_t& hash) {
     Hasher h;
     AddSettings(h);
-    std::vector<char> data;
     for (const char* name : kAtlasFontFiles) {
-        if (!ReadWholeFile(fontDirectory + "/" + name, data)) return false;
-        h.Add(data.data(), data.size());
+        std::string error;
+        const MappedFile font = MappedFile::Open(fontDirectory + "/" + name, error);
+        if (font.Bytes().empty()) return false;
+        h.Add(font.Bytes());
     }
     hash = h.Value();
     return true;
@@ -150,12 +162,13 @@ bool FontAtlasFile::Write(const std::string& path, const TextAtlasData& data, ui
 
 bool FontAtlasFile::Read(const std::string& path, const uint64_t* expectedHash, TextAtlasData& data,
                          std::string& error) {
-    std::vector<char> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    std::string why;
+    const MappedFile file = MappedFile::Open(path, why);
+    if (file.Bytes().empty()) {
         error = "no baked atlas " + path;
         return false;
     }
-    Reader r(bytes);
+    Reader r(file.Bytes());
     char magic[sizeof(kMagic)] = {};
     uint64_t hash = 0;
     int32_t width = 0, height = 0;
@@ -188,8 +201,10 @@ bool FontAtlasFile::Read(const std::string& path, const uint64_t* expectedHash, 
         face.kerning.resize(static_cast<size_t>(kAtlasAsciiCount) * kAtlasAsciiCount);
         ok = ok && r.GetBytes(face.kerning.data(), face.kerning.size() * sizeof(float));
     }
-    in.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    ok = ok && r.GetBytes(in.pixels.data(), in.pixels.size()) && r.AtEnd();
+    const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const std::string_view pixels = ok ? r.Take(texels) : std::string_view();
+    ok = ok && pixels.size() == texels && r.AtEnd();
+    if (ok) in.pixels.assign(pixels.begin(), pixels.end());
     if (!ok) {
         error = path + " is cut short or too long";
         return false;
