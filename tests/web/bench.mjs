@@ -25,16 +25,21 @@ const bare = await startServer({ root: path.join(repository, 'bench', 'web'), ho
 const bareUrl = `http://127.0.0.1:${bare.address().port}/bare-webgl2.html`;
 const browser = await launchBrowser();
 
-// One fresh, uncached load: the navigation-to-mark time, the page's marks
-// with `prefix` (its start-up steps) and the bytes that came over the wire.
-async function load(pageUrl, mark, prefix) {
+// One fresh load (a new context has an empty cache): the navigation-to-mark
+// time, the page's marks with `prefix` (its start-up steps) and, when
+// `countBytes`, the bytes that came over the wire. Counting them takes the
+// DevTools network domain, which copies every response body on the page's
+// main thread (about 14 ms for the game's wasm), so the timed loads go without.
+async function load(pageUrl, mark, prefix, countBytes = false) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   let bytes = 0;
-  cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+  if (countBytes) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+  }
   await page.goto(pageUrl);
   await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, { timeout: 60000 });
   const { ready, steps } = await page.evaluate(([m, p]) => ({
@@ -47,21 +52,20 @@ async function load(pageUrl, mark, prefix) {
 }
 
 try {
-  // One of each first, so both find the browser's GPU process already running.
-  const loadGame = () => load(url + '?scene=Fight', 'fistfight-first-frame', 'fistfight-');
+  // One of each first, so both find the browser's GPU process already running;
+  // the game's counts what the page downloads.
+  const loadGame = (countBytes) => load(url + '?scene=Fight', 'fistfight-first-frame', 'fistfight-', countBytes);
   const loadBare = () => load(bareUrl, 'bare-first-frame', 'bare-');
-  await loadGame();
+  const transfer = (await loadGame(true)).bytes;
   await loadBare();
   const game = [], plain = [];
   const gameSteps = new Map(), bareSteps = new Map();
   const keep = (into, steps) => {
     for (const [name, at] of steps) into.set(name, [...(into.get(name) || []), at]);
   };
-  let transfer = 0;
   for (let i = 0; i < loads; ++i) {
     const g = await loadGame();
     game.push(g.ready);
-    transfer = g.bytes;
     keep(gameSteps, g.steps);
     const b = await loadBare();
     plain.push(b.ready);
