@@ -2,6 +2,7 @@
 // heap's reserve marked for large pages where the kernel has them.
 
 #include "app/desktop/StartupHeap.hpp"
+#include "platform/core/SanitizedHeap.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,6 @@
 #endif
 
 namespace {
-
-bool SanitizedHeap() {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#else
-    return false;
-#endif
-}
 
 // Whether the kernel hands out large pages to memory that asks for them.
 bool KernelHasLargePages() {
@@ -57,7 +45,7 @@ std::string HeapFlags() {
 TEST(StartupHeap, ServesLargeBlocksFromTheHeapKeepsThemAndMarksItsReserve) {
     const ff::StartupHeapReport report = ff::PrepareStartupHeap(8u << 20);
 #if defined(__linux__) && defined(__GLIBC__)
-    if (SanitizedHeap()) {
+    if (ff::kSanitizedHeap) {
         EXPECT_FALSE(report.tuned);
         EXPECT_EQ(report.largePageBytes, 0u);
         return;

@@ -3,16 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#define FF_SANITIZED_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define FF_SANITIZED_HEAP 1
-#endif
+#include "platform/core/SanitizedHeap.hpp"
 
-#if defined(__linux__) && defined(__GLIBC__) && !defined(FF_SANITIZED_HEAP)
+#if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -24,6 +17,7 @@ namespace ff {
 StartupHeapReport PrepareStartupHeap(std::size_t reserveBytes) {
     StartupHeapReport report;
 #ifdef FF_TUNABLE_HEAP
+    if constexpr (kSanitizedHeap) return report;  // the sanitizer's allocator is not the C library's
     constexpr std::size_t kLargePage = 2u << 20;
     // Blocks up to 32 MiB (the most the C library allows) come from the heap,
     // and freed memory stays there: a page handed back is a page faulted again.

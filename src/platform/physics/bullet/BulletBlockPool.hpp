@@ -14,12 +14,14 @@
 // another thread than the one that took it (a world handed over), which
 // thread-local lists would get wrong. The lock is uncontended, allocation free.
 //
-// Built without pooling under AddressSanitizer (the asan and fuzz presets,
-// detected from the compiler): every block then comes from and goes back to
-// the system, so the sanitizer sees Bullet's memory; Reserve does nothing.
+// Built without pooling under a sanitizer's allocator (the asan preset,
+// platform/core/SanitizedHeap.hpp): every block then comes from and goes back
+// to the system, so the sanitizer sees Bullet's memory; Reserve does nothing.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/core/SanitizedHeap.hpp"
 
 namespace ff {
 
@@ -36,20 +38,8 @@ class BulletBlockPool {
     // allocator cannot be freed here): the physics world calls it first
     // thing, as must code building Bullet objects without a world.
     static void Install();
-    // Whether this build pools at all (false under AddressSanitizer).
-    static constexpr bool Pools() {
-#if defined(__SANITIZE_ADDRESS__)
-        return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-        return false;
-#else
-        return true;
-#endif
-#else
-        return true;
-#endif
-    }
+    // Whether this build pools at all (not under a sanitizer's allocator).
+    static constexpr bool Pools() { return !kSanitizedHeap; }
 
     static void* Allocate(std::size_t size, int alignment);
     static void Free(void* block);
