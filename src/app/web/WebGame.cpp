@@ -28,7 +28,7 @@ constexpr size_t kAnalyticsLines = 200;
 constexpr int kRateBeforeSound = 48000;
 // A frame longer than this (a stall, a debugger stop) counts as this long.
 constexpr double kMaxRealFrame = 0.1;
-// Where the page's embedded files are (see src/app/web/CMakeLists.txt).
+// Where the files built into the page are (EmbeddedFiles; see src/app/web/CMakeLists.txt).
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kFontRoot = "/fonts";
 // Why progress is not saved: the browser refused a write, or keeps no site data at all.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/data/AssetDatabase.hpp"
+#include "platform/data/EmbeddedFiles.hpp"
 
 namespace ff {
 
@@ -18,9 +19,13 @@ void AssetFile::KeepProduct(std::type_index type, std::shared_ptr<const void> as
 
 namespace {
 
-// The file in large pieces: a stream copy goes through the stream library a
-// few bytes at a time, which was most of a scene's reading in the browser.
+// The file built into the program, or the one on disk in large pieces (a
+// stream copy goes through the stream library a few bytes at a time).
 bool ReadText(const std::string& path, std::string& text) {
+    if (const EmbeddedFile* embedded = EmbeddedFiles::Find(path)) {
+        text.assign(embedded->bytes);
+        return true;
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return false;
     char piece[16384];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/data/EmbeddedFiles.hpp"
 #include "platform/data/LoadContext.hpp"
 
 namespace ff {
@@ -173,13 +174,18 @@ std::shared_ptr<const void> AssetDatabase::Load(std::string_view key, const Type
 
 std::vector<std::string> AssetDatabase::KeysIn(std::string_view folder) const {
     std::vector<std::string> keys;
+    const auto add = [&](std::string_view stem) {
+        const std::string key = std::string(folder) + "/" + std::string(stem);
+        if (!stem.empty() && IsValidKey(key)) keys.push_back(key);
+    };
+    const std::string path = root_ + "/" + std::string(folder);
+    for (const std::string& name : EmbeddedFiles::NamesIn(path))
+        if (name.ends_with(".json")) add(std::string_view(name).substr(0, name.size() - 5));
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root_ + "/" + std::string(folder), ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const std::string key = std::string(folder) + "/" + entry.path().stem().string();
-        if (IsValidKey(key)) keys.push_back(key);
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") add(entry.path().stem().string());
     std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
 }
 

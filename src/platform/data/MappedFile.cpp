@@ -9,9 +9,17 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/data/EmbeddedFiles.hpp"
+
 namespace ff {
 
 MappedFile MappedFile::Open(const std::string& path, std::string& error) {
+    if (const EmbeddedFile* embedded = EmbeddedFiles::Find(path)) {
+        if (!embedded->bytes.empty())
+            return MappedFile(embedded->bytes.data(), embedded->bytes.size(), false);
+        error = path + " is empty";
+        return {};
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot open " + path + ": " + std::strerror(errno);
@@ -29,7 +37,7 @@ MappedFile MappedFile::Open(const std::string& path, std::string& error) {
     }
     ::close(fd);  // the mapping keeps the file's pages
     if (data == MAP_FAILED) return {};
-    return MappedFile(data, static_cast<size_t>(info.st_size));
+    return MappedFile(data, static_cast<size_t>(info.st_size), true);
 }
 
 MappedFile::~MappedFile() {
@@ -37,21 +45,25 @@ MappedFile::~MappedFile() {
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      mapped_(std::exchange(other.mapped_, false)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     if (this != &other) {
         Release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        mapped_ = std::exchange(other.mapped_, false);
     }
     return *this;
 }
 
 void MappedFile::Release() {
-    if (data_) ::munmap(data_, size_);
+    if (data_ && mapped_) ::munmap(const_cast<void*>(data_), size_);
     data_ = nullptr;
     size_ = 0;
+    mapped_ = false;
 }
 
 }  // namespace ff

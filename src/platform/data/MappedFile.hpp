@@ -1,7 +1,8 @@
 #pragma once
 // A file's bytes, read-only, mapped into memory rather than copied: reading a
 // megabyte-sized file this way takes no buffer to fill first and no copy out
-// of the kernel, and the pages come straight from the file cache.
+// of the kernel, and the pages come straight from the file cache. A file
+// built into the program (EmbeddedFiles) is handed out in place.
 
 #include <cstddef>
 #include <string>
@@ -25,11 +26,12 @@ class MappedFile {
     std::string_view Bytes() const { return {static_cast<const char*>(data_), size_}; }
 
   private:
-    MappedFile(void* data, size_t size) : data_(data), size_(size) {}
+    MappedFile(const void* data, size_t size, bool mapped) : data_(data), size_(size), mapped_(mapped) {}
     void Release();
 
-    void* data_ = nullptr;
+    const void* data_ = nullptr;
     size_t size_ = 0;
+    bool mapped_ = false;  // by mmap, so unmapped at the end; else the program's own bytes
 };
 
 }  // namespace ff
