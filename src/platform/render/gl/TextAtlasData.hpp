@@ -10,8 +10,8 @@
 
 namespace ff {
 
-inline constexpr float kAtlasBakeSize = 64.0f;  // line height the atlas is baked at
-inline constexpr int kAtlasFieldReach = 8;      // bake pixels from a glyph's edge to where its field runs out
+inline constexpr float kAtlasBakeSize = 48.0f;  // line height the atlas is baked at
+inline constexpr int kAtlasFieldReach = 6;      // bake pixels from a glyph's edge to where its field runs out
 inline constexpr int kAtlasWidth = 1024;
 inline constexpr int kAtlasAsciiCount = 95;                     // ' ' .. '~'
 inline constexpr int kAtlasGlyphCount = kAtlasAsciiCount + 96;  // and U+00A0 .. U+00FF
