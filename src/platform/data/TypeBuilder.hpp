@@ -128,7 +128,7 @@ class TypeBuilder {
     }
 
     template <typename M, typename Owner>
-    static std::function<void(const void*, StateHasher&)> HashMember(M Owner::*member) {
+    static Function<void(const void*, StateHasher&)> HashMember(M Owner::*member) {
         if constexpr (IsStateHashable<M>::value) {
             return [member](const void* owner, StateHasher& hash) {
                 hash.Add(static_cast<const T*>(owner)->*member);
@@ -139,7 +139,7 @@ class TypeBuilder {
     }
 
     template <typename Value, typename Getter>
-    static std::function<void(const void*, StateHasher&)> HashThrough(Getter getter) {
+    static Function<void(const void*, StateHasher&)> HashThrough(Getter getter) {
         if constexpr (IsStateHashable<Value>::value) {
             return [getter](const void* owner, StateHasher& hash) {
                 hash.Add((static_cast<const T*>(owner)->*getter)());

@@ -10,7 +10,6 @@
 //   }
 //   FF_REGISTER_COMPONENT(ShpereFist)
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Function.hpp"
 #include "platform/data/Json.hpp"
 #include "platform/scene/Object.hpp"
 
@@ -31,24 +31,24 @@ class StateHasher;
 struct FieldInfo {
     std::string name;
     std::string typeName;
-    std::function<bool(void* owner, const Json& value, LoadContext& ctx)> read;
-    std::function<Json(const void* owner)> write;
+    Function<bool(void* owner, const Json& value, LoadContext& ctx)> read;
+    Function<Json(const void* owner)> write;
     // From a pristine template copy into a reused one (none for read-only state).
-    std::function<bool(void* to, const void* from, const ObjectRemap& remap)> copy;
+    Function<bool(void* to, const void* from, const ObjectRemap& remap)> copy;
     // Adds the value to a state hash; empty for kinds a hash leaves out
     // (references, assets, events, records).
-    std::function<void(const void* owner, StateHasher& hash)> hash;
+    Function<void(const void* owner, StateHasher& hash)> hash;
 };
 
 // A call bound with its fixed arguments, ready to run on a target.
-using BoundCall = std::function<void(Object& target)>;
+using BoundCall = Function<void(Object& target)>;
 
 struct OperationInfo {
     std::string name;
     std::string signature;  // "Punch(float)"
     size_t arity = 0;
     // Decodes the fixed arguments; an empty call (with ctx failed) if they do not fit.
-    std::function<BoundCall(const Json& args, LoadContext& ctx)> bind;
+    Function<BoundCall(const Json& args, LoadContext& ctx)> bind;
 };
 
 struct TypeInfo {
@@ -58,18 +58,18 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
-    std::function<std::unique_ptr<Component>()> createComponent;
+    Function<std::unique_ptr<Component>()> createComponent;
     // Components: ends the one given and constructs a fresh one of this type in its place.
-    std::function<void(Component& component)> remakeComponent;
-    std::function<bool(const Object&)> isInstance;
+    Function<void(Component& component)> remakeComponent;
+    Function<bool(const Object&)> isInstance;
     // Assets: builds one from its JSON document.
-    std::function<std::shared_ptr<const void>(const Json& document, LoadContext& ctx)> loadAsset;
+    Function<std::shared_ptr<const void>(const Json& document, LoadContext& ctx)> loadAsset;
     // Assets made from their own document alone (no other assets, no world):
     // every database shares the one made from a file's content.
     bool selfContained = false;
     // Components: a check of the whole component once every field of it is read
     // (template overrides included); returns what is wrong, or an empty text.
-    std::function<std::string(const void* owner)> validate;
+    Function<std::string(const void* owner)> validate;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     bool HasOperation(std::string_view operationName) const;

@@ -4,10 +4,10 @@
 // listeners added by code at run time. Raising calls the scene's bindings in
 // order, skipping targets that no longer exist, then the code listeners.
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Function.hpp"
 #include "platform/scene/Object.hpp"
 #include "platform/signal/Signal.hpp"
 
@@ -16,9 +16,9 @@ namespace ff {
 class BoundEvent {
   public:
     struct Binding {
-        Handle target;                      // the component (or object) called
-        std::function<void(Object&)> call;  // the operation with its fixed arguments
-        std::string description;            // "Win on RoundManager of Manager"
+        Handle target;                 // the component (or object) called
+        Function<void(Object&)> call;  // the operation with its fixed arguments
+        std::string description;       // "Win on RoundManager of Manager"
     };
 
     void AddBinding(Binding binding) { bindings_.push_back(std::move(binding)); }
