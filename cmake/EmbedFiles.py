@@ -2,11 +2,14 @@
 """Writes a C++ unit that builds files into the program (see
 src/platform/data/EmbeddedFiles.hpp):
 
-    EmbedFiles.py OUTPUT.cpp PATH=FILE [PATH=FILE ...]
+    EmbedFiles.py OUTPUT.cpp [--compact-json] PATH=FILE [PATH=FILE ...]
     EmbedFiles.py OUTPUT.cpp --tree PREFIX=FOLDER ...   every file under FOLDER, as PREFIX/<relative path>
 
-PATH is the absolute '/'-separated name the program asks for. The output is
-rewritten only when it changes."""
+PATH is the absolute '/'-separated name the program asks for. With
+--compact-json, .json files go in without their comments and the white space
+between tokens (the same document in about three quarters of the bytes: less
+to download and to read at start). The output is rewritten only when it
+changes."""
 
 import os
 import sys
@@ -29,10 +32,38 @@ def literal_lines(data, width=100):
         yield '"' + ''.join(line) + '"'
 
 
+def compact_json(text):
+    """The document without // and /* */ comments or white space outside strings."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if c == '"':
+            j = i + 1
+            while j < n and text[j] != '"':
+                j += 2 if text[j] == '\\' else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif text.startswith('//', i):
+            j = text.find('\n', i)
+            i = n if j < 0 else j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            i = n if j < 0 else j + 2
+        elif c in ' \t\r\n':
+            i += 1
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
 def collect(args):
     files = []
     tree = False
     for arg in args:
+        if arg == '--compact-json':
+            continue
         if arg == '--tree':
             tree = True
             continue
@@ -57,6 +88,7 @@ def main():
         sys.exit(__doc__)
     output = sys.argv[1]
     files = collect(sys.argv[2:])
+    compact = '--compact-json' in sys.argv[2:]
     seen = set()
     out = ['// Generated at build time by cmake/EmbedFiles.py: the files this program carries.',
            '#include "platform/data/EmbeddedFiles.hpp"', '', 'namespace {', '']
@@ -66,6 +98,8 @@ def main():
         seen.add(name)
         with open(source, 'rb') as f:
             data = f.read()
+        if compact and name.endswith('.json'):
+            data = compact_json(data.decode('utf-8')).encode('utf-8')
         out.append(f'// {name}')
         out.append(f'alignas(16) constexpr char kFile{index}[] =')
         out.extend('    ' + line for line in literal_lines(data))
