@@ -204,7 +204,11 @@ bool FontAtlasFile::Read(const std::string& path, const uint64_t* expectedHash, 
     const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
     const std::string_view pixels = ok ? r.Take(texels) : std::string_view();
     ok = ok && pixels.size() == texels && r.AtEnd();
-    if (ok) in.pixels.assign(pixels.begin(), pixels.end());
+    // As bytes of the vector's own type, so the copy is one memmove, not a
+    // loop converting char by char (which the browser runs slowly until it
+    // optimises it).
+    const auto* texelBytes = reinterpret_cast<const uint8_t*>(pixels.data());
+    if (ok) in.pixels.assign(texelBytes, texelBytes + pixels.size());
     if (!ok) {
         error = path + " is cut short or too long";
         return false;
