@@ -4,8 +4,9 @@
 // callable type it is given, and with it that type's mangled name: for a
 // lambda inside a template (the type registry's thousands of field readers,
 // writers and bound calls) often a few hundred bytes each. Those names made a
-// quarter of the browser page's download. This one keeps a callable of up to
-// four pointers inside itself and larger ones on the heap.
+// quarter of the browser page's wasm. This one keeps a callable of up to four
+// pointers inside itself and larger ones on the heap. Calling an empty one is
+// an error (callers test it first).
 
 #include <cstddef>
 #include <new>
@@ -39,8 +40,10 @@ class Function<R(Args...)> {
         ops_ = &kOps<Stored>;
     }
 
-    Function(const Function& other) : ops_(other.ops_) {
-        if (ops_) ops_->copy(storage_, other.storage_);
+    Function(const Function& other) {
+        if (!other.ops_) return;
+        other.ops_->copy(storage_, other.storage_);
+        ops_ = other.ops_;  // only once the copy is made: a copy that throws leaves this empty
     }
     Function(Function&& other) noexcept : ops_(std::exchange(other.ops_, nullptr)) {
         if (ops_) ops_->move(storage_, other.storage_);
