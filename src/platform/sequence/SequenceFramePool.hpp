@@ -2,24 +2,17 @@
 // Where the coroutine frames of Sequences live. A freed frame is kept by its
 // size and handed to the next routine of that size, so routines started on
 // every punch cost no heap allocation once a fight has warmed up. Large
-// frames, and every frame in sanitized builds (which should see each frame's
-// own life), go straight to the heap. One thread, like the frame loop.
+// frames, and every frame where a sanitizer owns the heap (it should see
+// each frame's own life), go straight to the heap. One thread, like the
+// frame loop.
 
 #include <cstddef>
 
+#include "platform/core/SanitizedHeap.hpp"
+
 namespace ff::SequenceFramePool {
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kPooled = false;
-#else
-inline constexpr bool kPooled = true;
-#endif
-#else
-inline constexpr bool kPooled = true;
-#endif
+inline constexpr bool kPooled = !kSanitizedHeap;
 
 void* Allocate(std::size_t size);
 void Release(void* frame, std::size_t size) noexcept;
